@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the host tests need.
+# Does nothing when they are all present already.
+set -euo pipefail
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config git python3
+    juce-modules-source juce-tools
+    libasound2-dev libjack-jackd2-dev libx11-dev libxext-dev libxrandr-dev
+    libxinerama-dev libxcursor-dev libfreetype-dev libfontconfig1-dev libgl-dev
+    lv2-dev
+    googletest libgtest-dev
+    clang libclang-rt-14-dev
+    ffmpeg libebur128-dev sox
+    xvfb xauth
+    ardour
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -q
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,11 @@
+// Test entry for programs that use JUCE: the message manager and the rest of
+// the framework are initialised once for the whole run.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+int main(int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
