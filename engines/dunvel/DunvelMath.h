@@ -11,7 +11,7 @@ inline float levelToDb (float level) noexcept
 {
     if (! (level > 1.0e-9f))
         return -120.0f;
-    const float db = 20.0f * std::log10 (level);
+    const float db = 8.6858896380650366f * std::log (level);  // 20 / ln 10
     return db < -120.0f ? -120.0f : db;
 }
 
@@ -20,7 +20,7 @@ inline float dbToGain (float db) noexcept
 {
     if (! (db > -120.0f))
         return 0.0f;
-    return std::pow (10.0f, db / 20.0f);
+    return std::exp (0.11512925464970229f * db);  // 10^(dB / 20)
 }
 
 /** A gain reduction in dB (positive) to linear gain; 120 dB or more give 0. */
@@ -28,7 +28,7 @@ inline float reductionToGain (float reductionDb) noexcept
 {
     if (! (reductionDb < 120.0f))
         return 0.0f;
-    return std::pow (10.0f, -reductionDb / 20.0f);
+    return std::exp (-0.11512925464970229f * reductionDb);
 }
 
 /** Coefficient of a one-pole follower with time constant `seconds`. */
