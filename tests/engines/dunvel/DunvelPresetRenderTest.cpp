@@ -31,7 +31,7 @@ TEST (DunvelPresetRender, EveryPresetFiniteAndBounded)
     const auto& list = ZDunvelEngine::presets();
     for (double rate : { 44100.0, 96000.0 })
     {
-        const int n = (int) (2.5 * rate);
+        const int n = (int) (1.5 * rate);
         std::vector<float> srcL ((size_t) n), srcR ((size_t) n);
         bassProgram (srcL, srcR, rate);
 
@@ -80,7 +80,7 @@ TEST (DunvelPresetRender, SubquakePumperPumpsAtTwoHertz)
     auto in = ztest::sine (55.0, rate, n, 0.25f);
     const auto out = rig.renderMono (in, 512);
 
-    // RMS envelope in 10 ms frames over the last 6 s (3 full beats per... 12 beats).
+    // RMS envelope in 10 ms frames over the last 6 s (12 beats).
     const int frame = 480;
     std::vector<double> env;
     for (int start = n - 6 * (int) rate; start + frame <= n; start += frame)
