@@ -39,7 +39,7 @@ if(Z_BUILD_TESTS OR Z_BUILD_BENCH)
     add_library(zjuce_host STATIC)
     target_link_libraries(zjuce_host
         PRIVATE zhost juce::juce_recommended_config_flags
-        PUBLIC zorbel zbrask zdunvel zcore)
+        PUBLIC zorbel zbrask zdunvel zcore juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_compile_definitions(zjuce_host PUBLIC
         JUCE_PLUGINHOST_VST3=1
         JUCE_PLUGINHOST_LV2=1

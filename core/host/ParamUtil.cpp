@@ -1,0 +1,176 @@
+#include "core/host/ParamUtil.h"
+#include "core/params/ParamText.h"
+#include <cmath>
+
+namespace ParamUtil
+{
+namespace
+{
+juce::StringArray choiceItems (PKind kind)
+{
+    juce::StringArray items;
+    for (auto* item : ptypes::choices (kind))
+        items.add (item);
+    return items;
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamDef& def,
+                                                           const juce::String& idPrefix,
+                                                           const juce::String& namePrefix)
+{
+    const juce::ParameterID id { idPrefix + def.id, 1 };
+    const auto name = namePrefix + juce::String::fromUTF8 (def.name);
+
+    if (def.kind == PKind::onOff)
+        return std::make_unique<juce::AudioParameterBool> (id, name, def.def > 0.5f);
+
+    if (! ptypes::choices (def.kind).empty())
+    {
+        const auto items = choiceItems (def.kind);
+        const int index = juce::jlimit (0, items.size() - 1, (int) def.def);
+        return std::make_unique<juce::AudioParameterChoice> (id, name, items, index);
+    }
+
+    if (def.kind == PKind::integer)
+        return std::make_unique<juce::AudioParameterInt> (id, name, (int) def.min, (int) def.max, (int) def.def);
+
+    juce::NormalisableRange<float> range;
+    switch (def.kind)
+    {
+        case PKind::hertz:
+        case PKind::milliseconds:
+        case PKind::qFactor: range = logRange (def.min, def.max); break;
+        case PKind::ratio:   range = ratioRange (def.min, def.max); break;
+        default:             range = juce::NormalisableRange<float> (def.min, def.max); break;
+    }
+
+    const auto kind = def.kind;
+    const auto lo = def.min, hi = def.max;
+    auto attributes = juce::AudioParameterFloatAttributes()
+                          .withStringFromValueFunction ([kind] (float v, int) { return juce::String::fromUTF8 (ptypes::format (kind, v).c_str()); })
+                          .withValueFromStringFunction ([kind, lo, hi] (const juce::String& t) { return parse (kind, t, lo, hi); });
+    return std::make_unique<juce::AudioParameterFloat> (id, name, range, def.def, attributes);
+}
+
+/** The whole number at the start of a text: optional sign, then digits. */
+float leadingWholeNumber (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    double v = 0.0;
+    while (*p >= '0' && *p <= '9')
+    {
+        v = v * 10.0 + (double) (*p - '0');
+        ++p;
+    }
+    return (float) (negative ? -v : v);
+}
+} // namespace
+
+juce::NormalisableRange<float> logRange (float min, float max)
+{
+    return juce::NormalisableRange<float> (
+        min, max,
+        [] (float start, float end, float p) { return start * std::pow (end / start, p); },
+        [] (float start, float end, float v) { return std::log (v / start) / std::log (end / start); },
+        [] (float start, float end, float v) { return juce::jlimit (start, end, v); });
+}
+
+juce::NormalisableRange<float> ratioRange (float min, float max)
+{
+    juce::NormalisableRange<float> range (min, max);
+    range.setSkewForCentre (4.0f);
+    return range;
+}
+
+void addParams (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                const ParamTable& defs,
+                const juce::String& idPrefix,
+                const juce::String& namePrefix)
+{
+    for (const auto& def : defs)
+        layout.add (makeParameter (def, idPrefix, namePrefix));
+}
+
+void bindCache (ParamCache& cache,
+                juce::AudioProcessorValueTreeState& tree,
+                const ParamTable& defs,
+                const juce::String& prefix)
+{
+    cache.clear();
+    cache.reserve (defs.size());
+    for (const auto& def : defs)
+        cache.push_back (tree.getRawParameterValue (prefix + def.id));
+}
+
+void setAndNotify (juce::RangedAudioParameter& param, float normalised)
+{
+    param.setValue (normalised);
+    param.sendValueChangedMessageToListeners (normalised);
+}
+
+void applyPreset (juce::AudioProcessorValueTreeState& tree,
+                  const ParamTable& defs,
+                  const juce::String& prefix,
+                  const FactoryPreset& preset)
+{
+    for (const auto& def : defs)
+    {
+        if (std::strcmp (def.id, "bypass") == 0)
+            continue;
+        if (auto* param = tree.getParameter (prefix + def.id))
+            setAndNotify (*param, param->getDefaultValue());
+    }
+
+    for (const auto& [id, value] : preset.values)
+    {
+        auto* param = tree.getParameter (prefix + id);
+        if (param == nullptr || ! std::isfinite (value))
+            continue;
+        const auto& range = param->getNormalisableRange();
+        setAndNotify (*param, range.convertTo0to1 (range.snapToLegalValue (value)));
+    }
+}
+
+float parse (PKind kind, const juce::String& rawText, float min, float max)
+{
+    auto text = rawText.trim().toLowerCase();
+
+    const auto& items = ptypes::choices (kind);
+    if (! items.empty())
+    {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (text == juce::String (items[i]).toLowerCase())
+                return (float) i;
+        return leadingWholeNumber (text);
+    }
+
+    if (kind == PKind::onOff)
+        return (text == "on" || text == "1" || text == "an") ? 1.0f : 0.0f;
+
+    if (kind == PKind::ratio && text.startsWith ("inf"))
+        return max;
+
+    if (kind == PKind::qFactor && text.startsWith ("q"))
+        text = text.substring (1).trimStart();
+
+    auto p = text.getCharPointer();
+    double number = juce::CharacterFunctions::readDoubleValue (p);
+
+    if (kind == PKind::hertz && (text.endsWith ("k") || text.endsWith ("khz")))
+        number *= 1000.0;
+
+    if (kind == PKind::percent || kind == PKind::bipolarPercent || kind == PKind::widthPercent)
+        number /= 100.0;
+
+    const auto value = (float) number;
+    if (std::isnan (value))
+        return min; // "nan" must never become a parameter value
+    return value < min ? min : (value > max ? max : value);
+}
+} // namespace ParamUtil
