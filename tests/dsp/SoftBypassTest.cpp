@@ -2,6 +2,7 @@
 #include "tests/support/common/TestSignals.h"
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -35,6 +36,11 @@ struct FadeCase
     float sampleRate;
     int firstFullyDry;   // index of the first sample that is entirely dry
 };
+
+std::ostream& operator<< (std::ostream& os, const FadeCase& c)
+{
+    return os << c.sampleRate << " Hz";
+}
 
 class SoftBypassFade : public ::testing::TestWithParam<FadeCase> {};
 
