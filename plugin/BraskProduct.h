@@ -1,5 +1,7 @@
 #pragma once
 #include "engines/brask/ZBraskEngine.h"
+#include "core/host/ZProcessorBase.h"
+#include "core/presets/PresetManager.h"
 #include "plugin/ProductTraits.h"
 #include "ui/ProductNamePanel.h"
 

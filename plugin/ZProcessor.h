@@ -23,9 +23,9 @@ public:
         : ZProcessorBase (makeBuses()),
           apvts (*this, nullptr, "STATE", makeLayout()),
           presetManager (apvts,
-                         { PresetSection { Engine::paramDefs(), {} } },
+                         { PresetSection { &Engine::paramDefs(), {} } },
                          Traits::productId,
-                         factoryNames(),
+                         PresetManager::factoryItems (Engine::presets()),
                          [this] (int index) { loadEngineFactory (index); })
     {
         ParamUtil::bindCache (engine.cache, apvts, Engine::paramDefs(), {});
@@ -172,14 +172,6 @@ private:
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
         ParamUtil::addParams (layout, Engine::paramDefs(), {}, {});
         return layout;
-    }
-
-    static std::vector<std::pair<juce::String, juce::String>> factoryNames()
-    {
-        std::vector<std::pair<juce::String, juce::String>> names;
-        for (const auto& p : Engine::presets())
-            names.emplace_back (juce::String::fromUTF8 (p.name), juce::String::fromUTF8 (p.category));
-        return names;
     }
 
     void loadEngineFactory (int index)

@@ -1,4 +1,5 @@
 #include "plugin/ZProcessor.h"
+#include "tests/plugin/ScopedHome.h"
 #include "tests/plugin/TestEngine.h"
 #include "tests/support/common/TestSignals.h"
 #include <gtest/gtest.h>
@@ -7,24 +8,6 @@
 namespace
 {
 using Proc = ZProcessor<TestEngine>;
-
-/** Points HOME at a fresh folder so no user preset of the machine is listed. */
-struct ScopedHome
-{
-    juce::TemporaryFile dir;
-    juce::String oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-
-    ScopedHome()
-    {
-        dir.getFile().createDirectory();
-        setenv ("HOME", dir.getFile().getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScopedHome()
-    {
-        setenv ("HOME", oldHome.toRawUTF8(), 1);
-        dir.getFile().deleteRecursively();
-    }
-};
 
 float raw (Proc& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
 
@@ -54,7 +37,7 @@ void render (Proc& p, std::vector<float>& l, std::vector<float>& r, int block)
 
 struct ProcessorFixture : ::testing::Test
 {
-    ScopedHome home;
+    ztest::ScopedHome home;
     std::unique_ptr<Proc> proc = std::make_unique<Proc>();
 };
 } // namespace
