@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dsp/BiquadCoefs.h"
+#include <cmath>
 #include <cstdint>
 
 namespace zdsp
@@ -81,7 +82,7 @@ private:
 
     static double flush (double v) noexcept
     {
-        return (v < 1e-25 && v > -1e-25) ? 0.0 : v;
+        return std::fabs (v) < 1e-25 ? 0.0 : v;
     }
 
     /** Closes a 100 ms block and updates the readings. */
