@@ -33,20 +33,29 @@ inline double flush (double s) noexcept
     return std::fabs (s) < kStateFloor ? 0.0 : s;
 }
 
-/** One transposed-direct-form-II section over a run of samples, in place. */
-inline void runSection (const zdsp::BiquadCoefs& c, double* st, float* x, int n) noexcept
+/** One transposed-direct-form-II section over a run of left and right
+    samples, in place, each channel with its own states (stL, stR: s1, s2).
+    The two recursions are independent, so running them side by side keeps
+    the processor busy while each waits for its previous output. */
+inline void runSection (const zdsp::BiquadCoefs& c, double* stL, double* stR, float* l, float* r, int n) noexcept
 {
-    double s1 = st[0], s2 = st[1];
+    double l1 = stL[0], l2 = stL[1], r1 = stR[0], r2 = stR[1];
     for (int i = 0; i < n; ++i)
     {
-        const double in = x[i];
-        const double y = c.b0 * in + s1;
-        s1 = flush (c.b1 * in - c.a1 * y + s2);
-        s2 = flush (c.b2 * in - c.a2 * y);
-        x[i] = (float) y;
+        const double xl = l[i], xr = r[i];
+        const double yl = c.b0 * xl + l1;
+        const double yr = c.b0 * xr + r1;
+        l1 = flush (c.b1 * xl - c.a1 * yl + l2);
+        r1 = flush (c.b1 * xr - c.a1 * yr + r2);
+        l2 = flush (c.b2 * xl - c.a2 * yl);
+        r2 = flush (c.b2 * xr - c.a2 * yr);
+        l[i] = (float) yl;
+        r[i] = (float) yr;
     }
-    st[0] = s1;
-    st[1] = s2;
+    stL[0] = l1;
+    stL[1] = l2;
+    stR[0] = r1;
+    stR[1] = r2;
 }
 
 /** RBJ detector filters: LOW 150 Hz low-pass, MID 1 kHz band-pass (0 dB peak),
@@ -441,13 +450,9 @@ void ZBraskEngine::renderChunk (float* l, float* r, int len, const BlockConstant
         const auto& b = bandStates[(size_t) i];
         if (b.stages == 0)
             continue;
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            float* x = ch == 0 ? l : r;
-            runSection (b.c1, bandFilterState[ch][i][0], x, len);
-            if (b.stages == 2)
-                runSection (b.c2, bandFilterState[ch][i][1], x, len);
-        }
+        runSection (b.c1, bandFilterState[0][i][0], bandFilterState[1][i][0], l, r, len);
+        if (b.stages == 2)
+            runSection (b.c2, bandFilterState[0][i][1], bandFilterState[1][i][1], l, r, len);
     }
 
     for (int j = 0; j < len; ++j)
