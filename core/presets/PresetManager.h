@@ -134,10 +134,12 @@ public:
 
     /** Loads entry index: a factory entry through loadFactory; a user file is
         read (SafeXml: size cap, no external content), every listed parameter
-        except "bypass" reset to its default and the file's values applied;
-        then it is selected, dirty cleared and notify() run. An unreadable or
-        foreign file changes nothing but still notifies. An index outside the
-        list is ignored without notification. */
+        except "bypass" reset to its default and the file's values applied
+        (clamped to each range; a missing value or text without a number gives
+        0, a non-finite number the parameter's default); then it is selected,
+        dirty cleared and notify() run. An unreadable or foreign file changes
+        nothing but still notifies. An index outside the list is ignored
+        without notification. */
     void load (int index);
 
     /** Applies factory preset i through onLoadFactory while loading is set,
