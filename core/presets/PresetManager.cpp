@@ -385,7 +385,7 @@ bool PresetManager::exists (const juce::String& name) const
     return n.isNotEmpty() && userFolder().getChildFile (n + kExtension).existsAsFile();
 }
 
-bool PresetManager::writeThroughTemporary (const juce::XmlElement& xml, const juce::File& target)
+bool PresetManager::writeFile (const juce::XmlElement& xml, const juce::File& target)
 {
     // The temporary file is hidden and ends in ".tmp", so a crash while it is
     // written never leaves anything that lists as a preset.
@@ -421,7 +421,7 @@ bool PresetManager::saveAs (const juce::String& name)
         return false;
 
     const auto xml = capture (n);
-    if (! writeThroughTemporary (*xml, folder.getChildFile (n + kExtension)))
+    if (! writeFile (*xml, folder.getChildFile (n + kExtension)))
         return false;
 
     refresh();

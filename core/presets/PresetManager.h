@@ -164,6 +164,14 @@ public:
         and nothing changes. */
     bool saveAs (const juce::String& name);
 
+    /** Writes a document with the framework's default text format through a
+        hidden temporary file next to target ("." + file name + "-N.tmp", never
+        matching "*.zpreset") that is then renamed over target, so target is
+        either the old or the new file, never a partial one. False (target
+        untouched, temporary file removed) when anything fails. For every
+        writer of preset files (save, rename, export). */
+    static bool writeFile (const juce::XmlElement& xml, const juce::File& target);
+
     /** The name rule: trim, keep only the allowed characters, first 64 code
         points, trim again. Empty means not usable. */
     static juce::String sanitizeName (const juce::String& name);
@@ -196,7 +204,6 @@ private:
     void applyDocument (const juce::XmlElement& root);
     void selectLoaded (int index, const juce::File& file);
     void selectFactory (int factoryIndex);
-    static bool writeThroughTemporary (const juce::XmlElement& xml, const juce::File& target);
 
     // Lets a notification posted to the message thread find out whether the
     // manager still exists; the destructor waits for a delivery in progress.
