@@ -24,7 +24,10 @@ TPDetector::TPDetector() noexcept
         for (int k = 0; k < taps; ++k)
             sum += h[p + phases * k];
         for (int k = 0; k < taps; ++k)
+        {
             coefs[p][k] = (float) (h[p + phases * k] / sum);
+            lanes[k][p] = coefs[p][k];
+        }
     }
 }
 

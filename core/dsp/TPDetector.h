@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 
 namespace zdsp
 {
@@ -27,34 +29,29 @@ public:
         historyPos = historyPos == 0 ? taps - 1 : historyPos - 1;
         history[historyPos] = x;
 
-        // The ring read oldest-last as one straight line, so that the four
-        // phases run side by side over the same samples.
-        float line[taps];
+        // The four phases run side by side over the same samples, each lane
+        // summing its taps in order k = 0..11 in single precision.
+        Lanes y = { 0.0f, 0.0f, 0.0f, 0.0f };
+        int i = historyPos;
         for (int k = 0; k < taps; ++k)
         {
-            const int i = historyPos + k;
-            line[k] = history[i < taps ? i : i - taps];
+            y += lanes[k] * history[i];
+            i = i == taps - 1 ? 0 : i + 1;
         }
 
-        float y[phases] = { 0.0f, 0.0f, 0.0f, 0.0f };
-        for (int k = 0; k < taps; ++k)
-            for (int p = 0; p < phases; ++p)
-                y[p] += coefs[p][k] * line[k];
-
-        float peak = 0.0f;
-        for (int p = 0; p < phases; ++p)
-        {
-            const float a = y[p] < 0.0f ? -y[p] : y[p];
-            peak = a > peak ? a : peak;
-        }
-        return peak;
+        return std::max (std::max (std::fabs (y[0]), std::fabs (y[1])),
+                         std::max (std::fabs (y[2]), std::fabs (y[3])));
     }
 
     /** Silences the history; the taps stay. */
     void clear() noexcept;
 
-    float coefs[phases][taps] {}; ///< coefs[p][k]: tap k of phase p, k = 0 the newest sample
+    float coefs[phases][taps] {}; ///< coefs[p][k]: tap k of phase p, k = 0 the newest sample (read only)
     float history[taps] {};       ///< the last 12 inputs (ring)
     int historyPos = 0;           ///< index of the newest input in history
+
+private:
+    typedef float Lanes __attribute__ ((vector_size (4 * sizeof (float))));
+    Lanes lanes[taps] {}; ///< coefs transposed: lanes[k][p] = coefs[p][k]
 };
 } // namespace zdsp
