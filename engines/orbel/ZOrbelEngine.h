@@ -27,6 +27,8 @@
 class ZOrbelEngine : public EngineBase
 {
 public:
+    /** Takes no sidechain. */
+    static constexpr bool hasSidechain = false;
     static constexpr int kGrHistorySize = 256;
     static constexpr int kOutRingSize = 2048;
     /** Samples the path adds besides the limiter lookahead L: the Gloss path
