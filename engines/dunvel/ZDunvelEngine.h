@@ -26,6 +26,8 @@
 class ZDunvelEngine : public EngineBase
 {
 public:
+    /** Takes an optional sidechain (the processor adds a "Sidechain" bus). */
+    static constexpr bool hasSidechain = true;
     static constexpr int kHistorySize = 384;
     static constexpr float kCeiling = 0.966f;       ///< limiter ceiling, -0.3 dBFS
     static constexpr float kLimiterRelease = 60.0f;  ///< ms

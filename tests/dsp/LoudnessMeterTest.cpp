@@ -71,7 +71,7 @@ TEST (LoudnessMeter, ReadingsAppearAfter400MsAnd3sAndTheRangeUpdatesOnceASecond)
     ASSERT_EQ (m->blockSize, 4410);
 
     // Rising pink noise, so that the range keeps growing.
-    const auto noise = ztest::pinkNoise (8 * sr, 1.0f, 7);
+    const auto noise = ztest::pinkNoise (8 * sr, 0.35f, 7);
     float lastRange = 0.0f;
     for (int i = 0; i < (int) noise.size(); ++i)
     {
@@ -104,11 +104,11 @@ TEST (LoudnessMeter, SilenceAndSignalBelowTheAbsoluteGateNeverReachTheGatedMeasu
     EXPECT_EQ (m->integrated, -70.0f);
     EXPECT_EQ (m->range, 0.0f);
 
-    // About -88 LUFS: measurable, shown as computed, but gated out.
-    const auto quiet = ztest::sine (1000.0, sr, 4 * sr, peakOf (-88.0));
+    // Just under -70 LUFS: measurable, shown as computed, but gated out.
+    const auto quiet = ztest::sine (1000.0, sr, 4 * sr, peakOf (-70.5));
     feed (*m, quiet, quiet);
-    EXPECT_NEAR (m->momentary, -88.0f, 0.2f);
-    EXPECT_NEAR (m->shortTerm, -88.0f, 0.2f);
+    EXPECT_NEAR (m->momentary, -70.5f, 0.1f);
+    EXPECT_NEAR (m->shortTerm, -70.5f, 0.1f);
     EXPECT_EQ (m->integrated, -70.0f);
     EXPECT_EQ (m->gatedCount, 0);
     for (int i = 0; i < Meter::histBins; ++i)
@@ -130,7 +130,7 @@ TEST (LoudnessMeter, ResetRestartsLikeAFreshMeterAndClearsNonFiniteState)
 {
     const int sr = 48000;
     auto used = preparedMeter (sr);
-    const auto noise = ztest::pinkNoise (5 * sr, 0.8f, 3);
+    const auto noise = ztest::pinkNoise (5 * sr, 0.25f, 3);
     feed (*used, noise, noise);
     used->process (std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity());
     for (int i = 0; i < sr; ++i)
@@ -144,8 +144,8 @@ TEST (LoudnessMeter, ResetRestartsLikeAFreshMeterAndClearsNonFiniteState)
     EXPECT_EQ (used->range, 0.0f);
 
     auto fresh = preparedMeter (sr);
-    const auto a = ztest::pinkNoise (4 * sr, 0.5f, 11);
-    const auto b = ztest::pinkNoise (4 * sr, 0.5f, 12);
+    const auto a = ztest::pinkNoise (4 * sr, 0.15f, 11);
+    const auto b = ztest::pinkNoise (4 * sr, 0.15f, 12);
     feed (*used, a, b);
     feed (*fresh, a, b);
     EXPECT_EQ (used->momentary, fresh->momentary);

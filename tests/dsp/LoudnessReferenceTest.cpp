@@ -43,9 +43,10 @@ std::vector<float> tone (double hz, double peakDb, double seconds, int sr, doubl
     return ztest::sine (hz, sr, (int) std::lround (seconds * sr), dbToGain (peakDb), phase);
 }
 
-std::vector<float> pink (double peakDb, double seconds, int sr, std::uint32_t seed)
+/** Pink noise at an RMS level in dBFS. */
+std::vector<float> pink (double rmsDb, double seconds, int sr, std::uint32_t seed)
 {
-    return ztest::pinkNoise ((int) std::lround (seconds * sr), dbToGain (peakDb), seed);
+    return ztest::pinkNoise ((int) std::lround (seconds * sr), dbToGain (rmsDb), seed);
 }
 
 struct SignalCase
@@ -102,6 +103,47 @@ void expectReading (double ours, double ref, double tolerance, const std::string
     {
         EXPECT_LE (ours, -70.0 + tolerance) << what << " after block " << block + 1 << " (reference " << ref << ")";
     }
+}
+
+/** BS.1770 integrated loudness (LUFS) of the reference's 400 ms values up to
+    block `last`, with the relative gate moved by gateShift LU. */
+double integratedFromWindows (const std::vector<ztest::FfmpegLoudness::Block>& blocks, size_t last, double gateShift)
+{
+    std::vector<double> loudness;
+    double power = 0.0;
+    for (size_t b = 3; b <= last && b < blocks.size(); ++b)
+    {
+        if (blocks[b].momentary > -70.0)
+        {
+            loudness.push_back (blocks[b].momentary);
+            power += std::pow (10.0, (blocks[b].momentary + 0.691) / 10.0);
+        }
+    }
+    if (loudness.empty())
+        return -70.0;
+
+    const double gate = 10.0 * std::log10 (power / (double) loudness.size()) - 0.691 - 10.0 + gateShift;
+    double sum = 0.0;
+    int n = 0;
+    for (const double l : loudness)
+    {
+        if (l >= gate)
+        {
+            sum += std::pow (10.0, (l + 0.691) / 10.0);
+            ++n;
+        }
+    }
+    return n > 0 ? 10.0 * std::log10 (sum / n) - 0.691 : -70.0;
+}
+
+/** How far the reference's integrated loudness at block `last` moves when
+    its relative gate moves as far as resolving it to our 0.1 LU bins can:
+    a window counts when its bin is at or above the gate's bin, which lets in
+    windows up to 0.1 LU under the exact gate (the small margin above covers
+    the reference's own resolution). */
+double gateSensitivity (const std::vector<ztest::FfmpegLoudness::Block>& blocks, size_t last)
+{
+    return std::fabs (integratedFromWindows (blocks, last, -0.1) - integratedFromWindows (blocks, last, 0.02));
 }
 
 /** True when the reference's gated short-term values up to block `last`
@@ -177,14 +219,12 @@ TEST_P (LoudnessAgainstFfmpeg, ReadingsRangeAndTruePeakMatchTheReference)
         {
             expectReading (ours.momentary[b], r.momentary, 0.1, "momentary", b);
 
-            // Where the relative gate sweeps over many windows of almost the
-            // same loudness, the reference itself jumps by more than the
-            // tolerance from one block to the next, and our gate, resolved to
-            // 0.1 LU bins, may take that step a block earlier or later.
-            const bool gateStep = std::fabs (r.integrated - ref.blocks[b - 1].integrated) > 0.1
-                               || (b + 1 < blocks && std::fabs (ref.blocks[b + 1].integrated - r.integrated) > 0.1);
-            if (! gateStep)
-                expectReading (ours.integrated[b], r.integrated, 0.1, "integrated", b);
+            // Our relative gate is resolved to 0.1 LU bins. While it sweeps
+            // over many windows of almost the same loudness, a fraction of a
+            // bin moves the reading by more than the tolerance; the tolerance
+            // grows by what such a move does to the reference's own windows.
+            const double tolerance = 0.1 + gateSensitivity (ref.blocks, b);
+            expectReading (ours.integrated[b], r.integrated, tolerance, "integrated", b);
         }
 
         if (b < 29)
@@ -231,16 +271,16 @@ INSTANTIATE_TEST_SUITE_P (
             auto x = concat ({ tone (997, -22.97, 10, sr), tone (997, -29.97, 10, sr) });
             return Channels { x, x };
         } },
-        SignalCase { "PinkNoise_Loud", 48000, [] (int sr) { return Channels { pink (0, 12, sr, 1), pink (0, 12, sr, 2) }; } },
-        SignalCase { "PinkNoise_m20", 48000, [] (int sr) { return Channels { pink (-20, 12, sr, 3), pink (-20, 12, sr, 4) }; } },
-        SignalCase { "PinkNoise_m45", 48000, [] (int sr) { return Channels { pink (-45, 12, sr, 5), pink (-45, 12, sr, 6) }; } },
+        SignalCase { "PinkNoise_Loud", 48000, [] (int sr) { return Channels { pink (-9, 12, sr, 1), pink (-9, 12, sr, 2) }; } },
+        SignalCase { "PinkNoise_m29", 48000, [] (int sr) { return Channels { pink (-29, 12, sr, 3), pink (-29, 12, sr, 4) }; } },
+        SignalCase { "PinkNoise_m54", 48000, [] (int sr) { return Channels { pink (-54, 12, sr, 5), pink (-54, 12, sr, 6) }; } },
         SignalCase { "PinkNoise_RisingLevels", 48000, [] (int sr)
         {
             std::vector<float> l, r;
             for (int step = 0; step < 6; ++step)
             {
-                const auto a = pink (-25 + 5 * step, 8, sr, 10 + (std::uint32_t) step);
-                const auto b = pink (-25 + 5 * step, 8, sr, 20 + (std::uint32_t) step);
+                const auto a = pink (-34 + 5 * step, 8, sr, 10 + (std::uint32_t) step);
+                const auto b = pink (-34 + 5 * step, 8, sr, 20 + (std::uint32_t) step);
                 l.insert (l.end(), a.begin(), a.end());
                 r.insert (r.end(), b.begin(), b.end());
             }
@@ -265,11 +305,11 @@ INSTANTIATE_TEST_SUITE_P (
                 x[i] *= (float) (0.5 - 0.5 * std::cos (M_PI * (double) i / (double) fade));
             return Channels { x, x };
         } },
-        SignalCase { "PinkNoise_44k1", 44100, [] (int sr) { return Channels { pink (-10, 12, sr, 7), pink (-10, 12, sr, 8) }; } },
+        SignalCase { "PinkNoise_44k1", 44100, [] (int sr) { return Channels { pink (-19, 12, sr, 7), pink (-19, 12, sr, 8) }; } },
         SignalCase { "TwoSections_96k", 96000, [] (int sr)
         {
-            auto l = concat ({ pink (-15, 5, sr, 30), pink (-27, 5, sr, 31) });
-            auto r = concat ({ pink (-15, 5, sr, 32), pink (-27, 5, sr, 33) });
+            auto l = concat ({ pink (-24, 5, sr, 30), pink (-36, 5, sr, 31) });
+            auto r = concat ({ pink (-24, 5, sr, 32), pink (-36, 5, sr, 33) });
             return Channels { l, r };
         } }),
     [] (const auto& info) { return info.param.name; });

@@ -1,0 +1,142 @@
+#include "core/presets/SafeXml.h"
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+    // Case-insensitive match of an ASCII word at p (the word is upper case).
+    bool startsWithWord (const char* p, const char* word) noexcept
+    {
+        for (; *word != 0; ++p, ++word)
+        {
+            char c = *p;
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char> (c - 'a' + 'A');
+            if (c != *word)
+                return false;
+        }
+        return true;
+    }
+
+    // Pointer just past the first occurrence of end at or after p, or null.
+    const char* skipPast (const char* p, const char* end) noexcept
+    {
+        const char* hit = std::strstr (p, end);
+        return hit != nullptr ? hit + std::strlen (end) : nullptr;
+    }
+}
+
+bool SafeXml::isAcceptable (const juce::String& text)
+{
+    // Byte scan of the UTF-8 text: every markup character is ASCII and never
+    // part of a multi-byte sequence. Comments, CDATA and processing
+    // instructions are skipped; quoted attribute values may hold '>'.
+    const char* p = text.toRawUTF8();
+    int depth = 0;
+
+    while (*p != 0)
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        if (std::strncmp (p, "<!--", 4) == 0)
+            p = skipPast (p + 4, "-->");
+        else if (std::strncmp (p, "<![CDATA[", 9) == 0)
+            p = skipPast (p + 9, "]]>");
+        else if (startsWithWord (p, "<!DOCTYPE") || startsWithWord (p, "<!ENTITY"))
+            return false;
+        else if (p[1] == '?' || p[1] == '!')
+            p = skipPast (p + 2, ">");
+        else if (p[1] == '/')
+        {
+            --depth;
+            p = skipPast (p + 2, ">");
+        }
+        else
+        {
+            char quote = 0;
+            char last = 0;
+            ++p;
+            for (; *p != 0; ++p)
+            {
+                if (quote != 0)
+                {
+                    if (*p == quote)
+                        quote = 0;
+                }
+                else if (*p == '"' || *p == '\'')
+                    quote = *p;
+                else if (*p == '>')
+                    break;
+                last = *p;
+            }
+            if (*p == 0)
+                return true; // unterminated: the parser rejects it
+            ++p;
+            if (last != '/' && ++depth > kMaxDepth)
+                return false;
+        }
+
+        if (p == nullptr)
+            return true; // unterminated: the parser rejects it
+    }
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> SafeXml::parseText (const juce::String& text)
+{
+    if (text.isEmpty() || ! isAcceptable (text))
+        return {};
+
+    // A document built from text has no input source, so nothing outside the
+    // text can ever be read while parsing.
+    juce::XmlDocument doc (text);
+    return doc.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> SafeXml::readFile (const juce::File& file, juce::int64 maxBytes)
+{
+    // Only regular files (symbolic links followed): devices and pipes could
+    // block or never end.
+    std::error_code ec;
+    const std::filesystem::path path (file.getFullPathName().toStdString());
+    if (file == juce::File() || ! std::filesystem::is_regular_file (path, ec) || ec)
+        return {};
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+
+    // Read at most one byte more than allowed: a file that grows while it is
+    // read, or reports a wrong size, still cannot make us read without end.
+    juce::MemoryBlock data;
+    const auto wanted = static_cast<size_t> (maxBytes + 1);
+    data.setSize (wanted, false);
+    size_t total = 0;
+    while (total < wanted)
+    {
+        const int chunk = static_cast<int> (std::min<size_t> (wanted - total, 65536));
+        const int got = in.read (static_cast<char*> (data.getData()) + total, chunk);
+        if (got <= 0)
+            break;
+        total += static_cast<size_t> (got);
+    }
+    if (total > static_cast<size_t> (maxBytes) || total == 0)
+        return {};
+
+    return parseText (juce::String::createStringFromData (data.getData(), static_cast<int> (total)));
+}
+
+bool SafeXml::readNumber (const juce::String& text, float& out)
+{
+    const auto v = static_cast<float> (text.getDoubleValue());
+    if (! std::isfinite (v))
+        return false;
+    out = v;
+    return true;
+}
