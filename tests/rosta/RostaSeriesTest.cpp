@@ -315,6 +315,26 @@ TEST_F (RostaSeriesTest, MasterBypassFadesToTheInputDelayedByTheTotalLatency)
     EXPECT_EQ (firstDifference (lv2.r, out.r), -1);
 }
 
+TEST_F (RostaSeriesTest, UnderLv2NoBypassParameterIsPublished)
+{
+    // JUCE's LV2 wrapper would overwrite a published bypass parameter from
+    // the host's enable port before every block, undoing the editor's switch
+    // and its automation; its bypass arrives through processBlockBypassed.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    RostaProcessor lv2;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    EXPECT_EQ (lv2.getBypassParameter(), nullptr);
+
+    // The "bypass" parameter itself still works there.
+    lv2.prepareToPlay (kRate, kBlock);
+    setPlain (lv2, "bypass", 1.0f);
+    const auto in = programSignal (kBlock * 4, kRate);
+    const auto out = runProcessor (lv2, in, kBlock);
+    std::vector<float> tailOut (out.l.begin() + 1024, out.l.end());
+    std::vector<float> tailIn (in.l.begin() + 1024 - 163, in.l.end() - 163);
+    EXPECT_EQ (firstDifference (tailOut, tailIn), -1);
+}
+
 TEST_F (RostaSeriesTest, MonoBusFeedsBothEngineChannelsAndFoldsTheOutput)
 {
     RostaProcessor p;
@@ -405,6 +425,13 @@ TEST_F (RostaSeriesTest, EmptyBlockTouchesNothing)
         EXPECT_EQ (p.stationEngine (s).bpm, 77.0);
     EXPECT_EQ (p.dunvelEngine.outputTap.writePos.load(), tap);
     EXPECT_EQ (p.cpuLoad.load(), load);
+
+    // The load measurer never saw the empty blocks (a time over 0 samples
+    // would make its load infinite from then on).
+    runProcessor (p, programSignal (kBlock, kRate), kBlock);
+    EXPECT_TRUE (std::isfinite (p.loadMeasurer.getLoadAsProportion()));
+    EXPECT_GE (p.cpuLoad.load(), 0.0f);
+    EXPECT_LE (p.cpuLoad.load(), 1.0f);
 }
 
 TEST_F (RostaSeriesTest, TransportReachesEveryStationAlsoInLongBlocks)
