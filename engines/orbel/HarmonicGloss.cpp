@@ -78,7 +78,7 @@ void HarmonicGloss::reset() noexcept
             s.clear();
         for (auto& s : c.exciterState)
             s.clear();
-        c.exciterAdaa.clear();
+        c.exciterAdaa.reset();
         c.tapeLowPass = c.transformerLow = 0.0f;
         c.dcX1 = c.dcY1 = 0.0f;
     }

@@ -2,7 +2,7 @@
 #include "core/dsp/BiquadCoefs.h"
 #include "core/dsp/DelayLine.h"
 #include "core/dsp/Oversampler.h"
-#include "engines/orbel/AdaaTanh.h"
+#include "core/dsp/AdaaTanh.h"
 #include "engines/orbel/OrbelBiquad.h"
 #include "engines/orbel/OrbelParams.h"
 
@@ -53,7 +53,7 @@ private:
         zdsp::DelayLine exciterDelay;
         BiquadState tiltState[2];     // tiltPre, tiltPost
         BiquadState exciterState[2];  // first and second exciter high-pass
-        AdaaTanh exciterAdaa;
+        zdsp::AdaaTanh exciterAdaa;
         float tapeLowPass = 0.0f;
         float transformerLow = 0.0f;
         float dcX1 = 0.0f;

@@ -134,7 +134,9 @@ TEST (OrbelPresetSoak, DISABLED_EveryRowAtBothRatesWithLoudnessTable)
 
     const auto in44 = ztest::FfmpegLoudness::measure ({ programAt (44100.0).l, programAt (44100.0).r }, 44100);
     std::printf ("program: %.1f LUFS integrated (ffmpeg ebur128), 10 s\n", in44.summaryIntegrated);
-    std::printf ("row  category          style    target+off  amgain   44.1k LUFS   dev    96k LUFS   dev   peak dBFS\n");
+    // "in+match" is the program's loudness plus the part of the learned gain
+    // that Smart EQ applies (amgain x ammatch), before the later stages.
+    std::printf ("row  category          style    target+off  amgain  in+match   44.1k LUFS   dev    96k LUFS   dev   peak dBFS\n");
     const char* styles[4] = { "NEUTRAL", "PUNCHY", "WIDE", "CRUSH" };
     double sum = 0, sumSq = 0, worst = 0;
     int count = 0;
@@ -147,8 +149,9 @@ TEST (OrbelPresetSoak, DISABLED_EveryRowAtBothRatesWithLoudnessTable)
         const double offset = style == 1 ? 0.5 : style == 3 ? 1.5 : 0.0;
         const double goal = presetValue (p, "amtarget", -11.0f) + offset;
         const double da = a.integrated - goal, db = b.integrated - goal;
-        std::printf ("%03d  %s  %-7s  %8.1f   %+6.2f   %8.1f   %+5.1f   %8.1f   %+5.1f   %6.2f\n", a.row, padded (p.category, 16).c_str(),
-                     styles[style], goal, a.result.learnedGain, a.integrated, da, b.integrated, db,
+        const double applied = in44.summaryIntegrated + a.result.learnedGain * presetValue (p, "ammatch", 0.7f);
+        std::printf ("%03d  %s  %-7s  %8.1f   %+6.2f  %7.1f   %8.1f   %+5.1f   %8.1f   %+5.1f   %6.2f\n", a.row, padded (p.category, 16).c_str(),
+                     styles[style], goal, a.result.learnedGain, applied, a.integrated, da, b.integrated, db,
                      20.0 * std::log10 (std::max (a.result.peak, b.result.peak)));
         for (double d : { da, db })
         {
