@@ -2,7 +2,7 @@
 // fixture that shows it.
 #include "core/presets/SafeXml.h"
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/plugin/TestEngine.h"
 #include "tests/stress/StressRig.h"
 #include <gtest/gtest.h>

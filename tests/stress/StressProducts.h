@@ -1,7 +1,7 @@
 #pragma once
 #include "plugin/DunvelProduct.h"
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/stress/StressRig.h"
 #include <gtest/gtest.h>
 #include <memory>
