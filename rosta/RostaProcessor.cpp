@@ -281,8 +281,10 @@ void RostaProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBy
         for (int start = 0; start < n; start += piece)
         {
             const int len = std::min (piece, n - start);
+            // Each piece is a block to the engines: while the host plays it
+            // gets the position of its own first sample.
             Transport t = transport;
-            if (t.valid && start > 0)
+            if (t.valid && t.playing && start > 0)
                 t.ppq += (double) start / samplesPerBeat;
             processPiece (left + start, right != nullptr ? right + start : nullptr,
                           scLeft != nullptr ? scLeft + start : nullptr,

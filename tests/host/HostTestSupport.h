@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/juce/ScopedHome.h"
 // Small processors, tables and folders for the host-layer tests.
 #include "core/host/ParamUtil.h"
 #include "core/host/ZProcessorBase.h"
@@ -100,38 +101,7 @@ private:
     }
 };
 
-/** Points $HOME at a fresh temporary folder for the lifetime of the object
-    and removes the folder afterwards. */
-class ScopedHome
-{
-public:
-    ScopedHome()
-    {
-        const char* old = std::getenv ("HOME");
-        hadHome = old != nullptr;
-        if (hadHome)
-            oldHome = old;
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("zpresets-home", "", false);
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedHome()
-    {
-        if (hadHome)
-            ::setenv ("HOME", oldHome.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-
-    juce::File folder;
-
-private:
-    bool hadHome = false;
-    juce::String oldHome;
-};
+using ztest::ScopedHome;
 
 /** One processor over table() with a single-section manager for product
     "Z-BRASK" whose factory loader applies factory() rows; counts notifications. */

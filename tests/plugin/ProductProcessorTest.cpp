@@ -4,7 +4,7 @@
 #include "plugin/DunvelProduct.h"
 #include "plugin/OrbelProduct.h"
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/support/common/TestSignals.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/plugin/TestEngine.h"
 #include "tests/support/common/TestSignals.h"
 #include <gtest/gtest.h>

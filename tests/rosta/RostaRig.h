@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/juce/ScopedHome.h"
 // Shared pieces of the Z-ROSTA tests: a private home folder, parameter access
 // and a hand-built chain of the three engines to compare the processor with.
 #include "core/dsp/DelayLine.h"
@@ -13,41 +14,7 @@
 
 namespace rostatest
 {
-/** Points $HOME at a fresh temporary folder while it lives, so preset folders
-    are created there and never in the real user's home. */
-class ScopedHome
-{
-public:
-    ScopedHome()
-    {
-        if (const char* h = std::getenv ("HOME"))
-        {
-            oldHome = h;
-            hadHome = true;
-        }
-        ::setenv ("HOME", folder.path().c_str(), 1);
-    }
-
-    ~ScopedHome()
-    {
-        if (hadHome)
-            ::setenv ("HOME", oldHome.c_str(), 1);
-        else
-            ::unsetenv ("HOME");
-    }
-
-    juce::File home() const { return juce::File (folder.path()); }
-
-    juce::File presetFolder (const char* product) const
-    {
-        return home().getChildFile ("Library/Audio/Presets/Kelvra Audio Productions").getChildFile (product);
-    }
-
-private:
-    ztest::TempFolder folder;
-    std::string oldHome;
-    bool hadHome = false;
-};
+using ztest::ScopedHome;
 
 /** Every test runs with its own home folder. */
 class RostaTest : public ::testing::Test

@@ -3,7 +3,7 @@
 #include "core/host/ParamUtil.h"
 #include "core/presets/SafeXml.h"
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/plugin/TestEngine.h"
 #include "tests/stress/StressRig.h"
 #include <gtest/gtest.h>

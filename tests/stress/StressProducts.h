@@ -4,7 +4,7 @@
 #include "plugin/OrbelProduct.h"
 #include "plugin/ZProcessor.h"
 #include "rosta/RostaProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/stress/StressRig.h"
 #include <gtest/gtest.h>
 #include <memory>
