@@ -12,7 +12,8 @@
 /** The plug-ins under stress. Each entry names the processor type, says
     whether it has a sidechain, how exactly its renders null (nullDb, below),
     states the output bound its engine promises for the current parameter
-    values and switches its output limiter (where it has one); adding a
+    values, switches its output limiter (where it has one) and lists its
+    preset managers; adding a
     plug-in is one entry here and one name in AllProducts. */
 namespace zstress
 {
@@ -48,6 +49,7 @@ struct Orbel
     static constexpr double nullDb = kOrbelNullDb;
     static float statedBound (juce::AudioProcessor& p) { return orbelBound (p, {}); }
     static void setLimiter (juce::AudioProcessor& p, bool on) { setParam (p, "lmon", on ? 1.0f : 0.0f); }
+    static std::vector<PresetManager*> presetManagers (Proc& p) { return { &p.presetManager }; }
 };
 
 struct Brask
@@ -59,6 +61,7 @@ struct Brask
     /** No limiter: the guard before the dry/wet mix. */
     static float statedBound (juce::AudioProcessor&) { return kGuardBound; }
     static void setLimiter (juce::AudioProcessor&, bool) {}
+    static std::vector<PresetManager*> presetManagers (Proc& p) { return { &p.presetManager }; }
 };
 
 struct Dunvel
@@ -69,6 +72,7 @@ struct Dunvel
     static constexpr double nullDb = kExactNullDb;
     static float statedBound (juce::AudioProcessor& p) { return dunvelBound (p, {}); }
     static void setLimiter (juce::AudioProcessor& p, bool on) { setParam (p, "limiter", on ? 1.0f : 0.0f); }
+    static std::vector<PresetManager*> presetManagers (Proc& p) { return { &p.presetManager }; }
 };
 
 struct Rosta
@@ -103,6 +107,9 @@ struct Rosta
         setParam (p, "o_lmon", on ? 1.0f : 0.0f);
         setParam (p, "d_limiter", on ? 1.0f : 0.0f);
     }
+
+    /** The series manager and the three station managers. */
+    static std::vector<PresetManager*> presetManagers (Proc& p) { return { &p.rostaPm, &p.braskPm, &p.dunvelPm, &p.orbelPm }; }
 };
 
 /** The products as a list the tests can walk (for states fed across
