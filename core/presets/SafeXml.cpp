@@ -56,6 +56,8 @@ bool SafeXml::isAcceptable (const juce::String& text)
             p = skipPast (p + 9, "]]>");
         else if (startsWithWord (p, "<!DOCTYPE") || startsWithWord (p, "<!ENTITY"))
             return false;
+        else if (p[1] == '?' && depth > 0)
+            return false; // the framework's parser never gets past text after one
         else if (p[1] == '?' || p[1] == '!')
             p = skipPast (p + 2, ">");
         else if (p[1] == '/')

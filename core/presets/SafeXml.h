@@ -9,7 +9,8 @@
     before parsing, so no declared entity is ever expanded and no input can
     exhaust the stack. So are incomplete documents (an element, tag, comment or
     section left open), which the framework's parser would otherwise read as
-    far as they go. All functions return empty or false on failure and never
+    far as they go, and processing instructions inside an element, after which
+    the framework's parser loops for ever when text follows. All functions return empty or false on failure and never
     throw. Any thread. */
 class SafeXml
 {

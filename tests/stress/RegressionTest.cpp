@@ -92,6 +92,16 @@ TEST (StressRegression, IncompleteDocumentsAreRefused)
         EXPECT_NE (SafeXml::parseText (text), nullptr) << text;
 }
 
+// The framework's parser loops for ever on a processing instruction inside an
+// element followed by text ("<a><?x?>t</a>"): found by the preset-file fuzzer;
+// a preset file or session state of a few bytes froze the calling thread.
+TEST (StressRegression, ProcessingInstructionInsideAnElementIsRefused)
+{
+    for (const char* text : { "<-><??>\"", "<ZPreset><?pi?>text</ZPreset>", "<a><b/><?x y?> t</a>", "<a><?x?></a>" })
+        EXPECT_EQ (SafeXml::parseText (text), nullptr) << text;
+    EXPECT_NE (SafeXml::parseText ("<?xml version=\"1.0\"?><?other?><a/><?after?>"), nullptr);
+}
+
 TEST (StressRegression, TruncatedStateChunkChangesNothing)
 {
     ztest::ScopedHome home;
