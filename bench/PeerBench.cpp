@@ -7,11 +7,12 @@
 // Peers: LV2 plug-ins from Debian's archive hosted the same way, set by
 // parameter name to do comparable work; the loudness meter against
 // libebur128. Prints CPU milliseconds per second of audio (thread CPU time,
-// best of three passes), the share of one core, the ratio, and every peer's
+// best of five passes), the share of one core, the ratio, and every peer's
 // settings as read back from the plug-in.
 //
 //   PeerBench                  the whole table
 //   PeerBench --quick          10 s of material, one pass (a smoke run)
+//   PeerBench --only JOB       one job (ORBEL, BRASK, DUNVEL, loudness), e.g. to profile it
 //   PeerBench --list [text]    LV2 plug-ins found, with their URIs
 //   PeerBench --params URI     an LV2 plug-in's parameters and their items
 //   --build DIR                where our plug-in bundles are (default: this build)
@@ -26,6 +27,7 @@
 #include "engines/dunvel/ZDunvelEngine.h"
 #include "engines/orbel/ZOrbelEngine.h"
 #include <juce_events/juce_events.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -208,7 +210,8 @@ const std::vector<PeerSetting>& calfScCompressorSettings()
 struct Options
 {
     double seconds = 60.0;
-    int passes = 3;
+    int passes = 5;
+    juce::String only;
     juce::File buildDir { juce::File::getCurrentWorkingDirectory().getChildFile (Z_BINARY_DIR) };
 };
 
@@ -378,6 +381,25 @@ std::string firstError (const ChainResult& r)
 
 void printRule() { std::printf ("%s\n", std::string (118, '-').c_str()); }
 
+/** Items joined with "; " in lines of at most 118 columns, indented. */
+void printWrapped (const juce::StringArray& items, const char* indent)
+{
+    std::string line = indent;
+    const size_t bare = line.size();
+    for (int i = 0; i < items.size(); ++i)
+    {
+        const std::string item = items[i].toStdString() + (i + 1 < items.size() ? ";" : "");
+        if (line.size() > bare && line.size() + 1 + item.size() > 118)
+        {
+            std::printf ("%s\n", line.c_str());
+            line = indent;
+        }
+        line += (line.size() > bare ? " " : "") + item;
+    }
+    if (line.size() > bare)
+        std::printf ("%s\n", line.c_str());
+}
+
 void printTable (int block, const std::vector<Job>& jobs, const std::vector<JobResult>& results)
 {
     std::printf ("\nBlock size %d at 48 kHz: CPU ms per second of audio (ms/s; 10 ms/s = 1 %% of one core)\n", block);
@@ -454,7 +476,8 @@ void printChecks (const std::vector<Job>& jobs, const std::vector<JobResult>& re
 
 void printConfigurations (const std::vector<Job>& jobs, const std::vector<JobResult>& results)
 {
-    std::printf ("\nHow each peer was configured (read back from the hosted plug-in after the warm-up):\n");
+    std::printf ("\nHow each peer was configured (read back from the hosted plug-in after the warm-up; LSP's gains,\n"
+                 "thresholds and x42's are as their ports take them: LSP linear, 1 = 0 dB; x42 in dB and seconds):\n");
     for (size_t j = 0; j < jobs.size(); ++j)
         for (const auto& s : results[j].peer.stages)
         {
@@ -464,7 +487,7 @@ void printConfigurations (const std::vector<Job>& jobs, const std::vector<JobRes
                 std::printf ("      not measured: %s\n", s.error.c_str());
                 continue;
             }
-            std::printf ("      %s\n", s.configuration.joinIntoString ("; ").toRawUTF8());
+            printWrapped (s.configuration, "     ");
             for (const auto& p : s.problems)
                 std::printf ("      WARNING: %s\n", p.toRawUTF8());
         }
@@ -522,14 +545,15 @@ void printOurConfigurations()
 {
     auto list = [] (const char* name, const ParamTable& defs, const EngineValues& values)
     {
-        std::printf ("  [%s] defaults except:", name);
+        std::printf ("  [%s] defaults except:%s\n", name, values.empty() ? " none (all stages on, limiter on)" : "");
+        juce::StringArray items;
         for (const auto& [id, v] : values)
         {
             const int row = findParamRow (defs, id);
             if (row >= 0)
-                std::printf (" %s=%s", id, ptypes::format (defs[(size_t) row].kind, v).c_str());
+                items.add (juce::String (id) + " = " + juce::String::fromUTF8 (ptypes::format (defs[(size_t) row].kind, v).c_str()));
         }
-        std::printf ("%s\n", values.empty() ? " none (all stages on, limiter on)" : "");
+        printWrapped (items, "     ");
     };
     std::printf ("\nOur settings (the engine directly and its plug-in builds alike):\n");
     list ("ORBEL", ZOrbelEngine::paramDefs(), orbelValues());
@@ -553,6 +577,8 @@ int main (int argc, char** argv)
             options.seconds = 10.0;
             options.passes = 1;
         }
+        else if (a == "--only" && i + 1 < argc)
+            options.only = argv[++i];
         else if (a == "--build" && i + 1 < argc)
             options.buildDir = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
         else if (a == "--list")
@@ -565,7 +591,7 @@ int main (int argc, char** argv)
             paramsUri = argv[++i];
         else
         {
-            std::fprintf (stderr, "usage: PeerBench [--quick] [--build DIR] | --list [text] | --params URI\n");
+            std::fprintf (stderr, "usage: PeerBench [--quick] [--only JOB] [--build DIR] | --list [text] | --params URI\n");
             return 2;
         }
     }
@@ -612,6 +638,17 @@ int main (int argc, char** argv)
                  JUCE_MINOR_VERSION, JUCE_BUILDNUMBER);
 
     auto jobs = makeJobs (bench);
+    if (options.only.isNotEmpty())
+    {
+        jobs.erase (std::remove_if (jobs.begin(), jobs.end(),
+                                    [&] (const Job& j) { return ! options.only.equalsIgnoreCase (juce::String (j.name)); }),
+                    jobs.end());
+        if (jobs.empty())
+        {
+            std::fprintf (stderr, "no job named %s\n", options.only.toRawUTF8());
+            return 2;
+        }
+    }
     std::vector<JobResult> first;
     for (const int block : { 512, 64 })
     {
