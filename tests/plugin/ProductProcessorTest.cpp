@@ -2,8 +2,9 @@
 // sees of each one right after creation, and the latency-aligned bypass.
 #include "plugin/BraskProduct.h"
 #include "plugin/DunvelProduct.h"
+#include "plugin/OrbelProduct.h"
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/support/common/TestSignals.h"
 #include <gtest/gtest.h>
 
@@ -27,6 +28,14 @@ float expectedDefault (const ParamDef& def)
     return def.def;
 }
 
+struct OrbelExpect
+{
+    using Engine = ZOrbelEngine;
+    static constexpr const char* name = "Z-ORBEL";
+    static constexpr int params = 47, programs = 101, buses = 1;
+    static constexpr int latency[3] = { 110, 116, 188 };
+};
+
 struct BraskExpect
 {
     using Engine = ZBraskEngine;
@@ -42,7 +51,7 @@ struct ProductProcessor : ::testing::Test
     ztest::ScopedHome home;
 };
 
-using Products = ::testing::Types<BraskExpect, DunvelExpect>;
+using Products = ::testing::Types<OrbelExpect, BraskExpect, DunvelExpect>;
 TYPED_TEST_SUITE (ProductProcessor, Products);
 } // namespace
 
