@@ -112,23 +112,42 @@ Result measure (const Setting& s, double rate, bool silenceAfterLoud = false)
 
 void print (const Setting& s, double rate, const Result& r)
 {
-    std::printf ("%-34s %6.1f kHz   %8.1f x real time   worst block %7.3f ms of %6.3f ms (%5.1f %%)\n", s.name,
+    std::printf ("%-36s %6.1f kHz   %8.1f x real time   worst block %7.3f ms of %6.3f ms (%5.1f %%)\n", s.name,
                  rate / 1000.0, r.realTimeFactor, r.worstBlockMs, r.deadlineMs, 100.0 * r.worstBlockMs / r.deadlineMs);
 }
 } // namespace
 
 int main()
 {
+    const std::vector<std::pair<const char*, float>> everythingOn = {
+        { "ovs", 2.0f }, { "hgtype", 3.0f }, { "hgdrive", 1.0f }, { "hgtexture", 1.0f }, { "hgglow", 1.0f },
+        { "hgcolor", 0.5f }, { "amglow", 1.0f }, { "amg1", 3.0f }, { "amg2", -2.0f }, { "amg3", 1.0f },
+        { "amg4", -1.0f }, { "amg5", 2.0f }, { "amg6", 4.0f }, { "amgain", 3.0f }, { "ammatch", 1.0f },
+        { "tssub", 3.0f }, { "tslow", -2.0f }, { "tshigh", 2.0f }, { "tsair", 3.0f }, { "tsdyn", 1.0f },
+        { "teattack", 0.6f }, { "tesustain", -0.4f }, { "tepunch", 0.5f }, { "tesharp", 0.5f },
+        { "imglow", 1.0f }, { "imhigh", 1.5f }, { "lmclip", 1.0f }, { "ingain", 6.0f },
+    };
     const Setting settings[] = {
         { "defaults (2x, everything on)", {} },
+        { "1x", { { "ovs", 0.0f } } },
+        { "4x", { { "ovs", 2.0f } } },
+        { "2x TUBE, full drive", { { "hgtype", 0.0f }, { "hgdrive", 1.0f } } },
+        { "2x TAPE, full drive", { { "hgtype", 1.0f }, { "hgdrive", 1.0f } } },
+        { "2x TRANSFORMER, full drive", { { "hgtype", 2.0f }, { "hgdrive", 1.0f } } },
+        { "2x QUANTUM, full drive", { { "hgtype", 3.0f }, { "hgdrive", 1.0f } } },
+        { "4x TUBE, full drive", { { "ovs", 2.0f }, { "hgtype", 0.0f }, { "hgdrive", 1.0f } } },
+        { "4x TAPE, full drive", { { "ovs", 2.0f }, { "hgtype", 1.0f }, { "hgdrive", 1.0f } } },
+        { "4x TRANSFORMER, full drive", { { "ovs", 2.0f }, { "hgtype", 2.0f }, { "hgdrive", 1.0f } } },
+        { "4x QUANTUM, full drive", { { "ovs", 2.0f }, { "hgtype", 3.0f }, { "hgdrive", 1.0f } } },
+        { "worst: 4x QUANTUM, all on, clip", everythingOn },
         { "Init preset", { { "amglow", 0.0f }, { "hgon", 0.0f }, { "hgdrive", 0.0f }, { "hgglow", 0.0f },
                            { "imsub", 0.0f }, { "imhigh", 1.0f }, { "imglow", 0.0f }, { "tsdyn", 0.0f },
                            { "teon", 0.0f }, { "amtarget", -14.0f } } },
     };
 
     std::printf ("ORBEL engine, blocks of %d samples, flush-to-zero on as in the processor\n", kBlock);
-    for (const auto& s : settings)
-        for (double rate : { 44100.0, 48000.0, 96000.0 })
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto& s : settings)
         {
 #if defined(__SSE__) || defined(__x86_64__)
             _mm_setcsr (_mm_getcsr() | 0x8040);
@@ -142,8 +161,8 @@ int main()
     _mm_setcsr (_mm_getcsr() & ~0x8040u);
 #endif
     std::printf ("\nflush-to-zero off:\n");
-    const Setting& d = settings[0];
-    print ({ "defaults, program", {} }, 48000.0, measure (d, 48000.0));
-    print ({ "defaults, silence after loud", {} }, 48000.0, measure (d, 48000.0, true));
+    const Setting& worst = settings[11];
+    print ({ "worst case, program", {} }, 48000.0, measure (worst, 48000.0));
+    print ({ "worst case, silence after loud", {} }, 48000.0, measure (worst, 48000.0, true));
     return 0;
 }

@@ -237,10 +237,16 @@ private:
             float* right = mainChannels > 1 ? buffer.getWritePointer (1) : nullptr;
             const bool bypassed = hostBypassed || (bypassParam != nullptr && bypassParam->getValue() > 0.5f);
             const int chunk = std::max (1, dryIn.getNumSamples());
+            const double blockPpq = engine.ppqPosition;
+            const double beatsPerSample = engine.bpm / (60.0 * sampleRate.load());
 
             for (int start = 0; start < n; start += chunk)
             {
                 const int len = std::min (chunk, n - start);
+                // Every chunk is a block to the engine, so it gets the host
+                // position of its own first sample, not that of the host block.
+                if (engine.positionValid && engine.isPlaying)
+                    engine.ppqPosition = blockPpq + start * beatsPerSample;
                 processChunk (left + start, right != nullptr ? right + start : nullptr,
                               scLeft != nullptr ? scLeft + start : nullptr,
                               scRight != nullptr ? scRight + start : nullptr,

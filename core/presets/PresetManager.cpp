@@ -323,13 +323,17 @@ void PresetManager::applyDocument (const juce::XmlElement& root)
         if (prefix.isNotEmpty() && ! id.startsWith (prefix))
             id = prefix + id;
 
-        // Missing, unreadable and non-finite values all read as 0.
-        float value = 0.0f;
-        if (! SafeXml::readNumber (child->getStringAttribute ("value"), value))
-            value = 0.0f;
+        auto* p = apvts.getParameter (id);
+        if (p == nullptr)
+            continue;
 
-        if (auto* p = apvts.getParameter (id))
+        // A missing value, or text without a number, reads as 0; a number that
+        // is not finite is unreadable and gives the parameter's default.
+        float value = 0.0f;
+        if (SafeXml::readNumber (child->getStringAttribute ("value"), value))
             p->setValueNotifyingHost (p->convertTo0to1 (value));
+        else
+            p->setValueNotifyingHost (p->getDefaultValue());
     }
 }
 
@@ -381,7 +385,7 @@ bool PresetManager::exists (const juce::String& name) const
     return n.isNotEmpty() && userFolder().getChildFile (n + kExtension).existsAsFile();
 }
 
-bool PresetManager::writeThroughTemporary (const juce::XmlElement& xml, const juce::File& target)
+bool PresetManager::writeFile (const juce::XmlElement& xml, const juce::File& target)
 {
     // The temporary file is hidden and ends in ".tmp", so a crash while it is
     // written never leaves anything that lists as a preset.
@@ -417,7 +421,7 @@ bool PresetManager::saveAs (const juce::String& name)
         return false;
 
     const auto xml = capture (n);
-    if (! writeThroughTemporary (*xml, folder.getChildFile (n + kExtension)))
+    if (! writeFile (*xml, folder.getChildFile (n + kExtension)))
         return false;
 
     refresh();
@@ -432,7 +436,8 @@ juce::String PresetManager::sanitizeName (const juce::String& name)
     const auto& allowed = allowedNameChars();
     juce::String kept;
     int count = 0;
-    for (auto p = name.trim().getCharPointer(); ! p.isEmpty() && count < kMaxNameLength;)
+    const auto trimmed = name.trim();
+    for (auto p = trimmed.getCharPointer(); ! p.isEmpty() && count < kMaxNameLength;)
     {
         const auto c = p.getAndAdvance();
         if (allowed.containsChar (c))

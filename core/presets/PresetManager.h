@@ -134,10 +134,12 @@ public:
 
     /** Loads entry index: a factory entry through loadFactory; a user file is
         read (SafeXml: size cap, no external content), every listed parameter
-        except "bypass" reset to its default and the file's values applied;
-        then it is selected, dirty cleared and notify() run. An unreadable or
-        foreign file changes nothing but still notifies. An index outside the
-        list is ignored without notification. */
+        except "bypass" reset to its default and the file's values applied
+        (clamped to each range; a missing value or text without a number gives
+        0, a non-finite number the parameter's default); then it is selected,
+        dirty cleared and notify() run. An unreadable or foreign file changes
+        nothing but still notifies. An index outside the list is ignored
+        without notification. */
     void load (int index);
 
     /** Applies factory preset i through onLoadFactory while loading is set,
@@ -161,6 +163,14 @@ public:
         file cannot be written; an existing file of that name is then untouched
         and nothing changes. */
     bool saveAs (const juce::String& name);
+
+    /** Writes a document with the framework's default text format through a
+        hidden temporary file next to target ("." + file name + "-N.tmp", never
+        matching "*.zpreset") that is then renamed over target, so target is
+        either the old or the new file, never a partial one. False (target
+        untouched, temporary file removed) when anything fails. For every
+        writer of preset files (save, rename, export). */
+    static bool writeFile (const juce::XmlElement& xml, const juce::File& target);
 
     /** The name rule: trim, keep only the allowed characters, first 64 code
         points, trim again. Empty means not usable. */
@@ -194,7 +204,6 @@ private:
     void applyDocument (const juce::XmlElement& root);
     void selectLoaded (int index, const juce::File& file);
     void selectFactory (int factoryIndex);
-    static bool writeThroughTemporary (const juce::XmlElement& xml, const juce::File& target);
 
     // Lets a notification posted to the message thread find out whether the
     // manager still exists; the destructor waits for a delivery in progress.

@@ -33,8 +33,14 @@ bool SafeXml::isAcceptable (const juce::String& text)
     // Byte scan of the UTF-8 text: every markup character is ASCII and never
     // part of a multi-byte sequence. Comments, CDATA and processing
     // instructions are skipped; quoted attribute values may hold '>'.
+    //
+    // The framework's parser accepts a document that is cut off inside an
+    // element and returns the part before the cut (a truncated file or state
+    // chunk would read as a shorter, valid-looking document), so only complete
+    // documents pass: every construct terminated, every element closed.
     const char* p = text.toRawUTF8();
     int depth = 0;
+    bool sawElement = false;
 
     while (*p != 0)
     {
@@ -54,7 +60,8 @@ bool SafeXml::isAcceptable (const juce::String& text)
             p = skipPast (p + 2, ">");
         else if (p[1] == '/')
         {
-            --depth;
+            if (--depth < 0)
+                return false;
             p = skipPast (p + 2, ">");
         }
         else
@@ -76,16 +83,17 @@ bool SafeXml::isAcceptable (const juce::String& text)
                 last = *p;
             }
             if (*p == 0)
-                return true; // unterminated: the parser rejects it
+                return false; // cut off inside a tag
             ++p;
+            sawElement = true;
             if (last != '/' && ++depth > kMaxDepth)
                 return false;
         }
 
         if (p == nullptr)
-            return true; // unterminated: the parser rejects it
+            return false; // cut off inside a comment, section or end tag
     }
-    return true;
+    return sawElement && depth == 0;
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseText (const juce::String& text)

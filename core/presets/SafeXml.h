@@ -7,7 +7,9 @@
     never opens another file; documents with a document type declaration or
     entity definitions, or nested deeper than any of our documents, are refused
     before parsing, so no declared entity is ever expanded and no input can
-    exhaust the stack. All functions return empty or false on failure and never
+    exhaust the stack. So are incomplete documents (an element, tag, comment or
+    section left open), which the framework's parser would otherwise read as
+    far as they go. All functions return empty or false on failure and never
     throw. Any thread. */
 class SafeXml
 {

@@ -19,6 +19,8 @@
 class ZBraskEngine : public EngineBase
 {
 public:
+    /** Takes an optional sidechain (the processor adds a "Sidechain" bus). */
+    static constexpr bool hasSidechain = true;
     static constexpr int kMaxBands = 12;
     static constexpr int kMinBands = 3;
     static constexpr int kNumShifters = 3;

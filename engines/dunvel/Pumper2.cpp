@@ -88,14 +88,14 @@ void Pumper2::reset() noexcept
 {
     for (auto* x : { &crossoverL, &crossoverR })
     {
-        x->low1.reset();
-        x->low2.reset();
-        x->high1.reset();
-        x->high2.reset();
+        x->low1.clear();
+        x->low2.clear();
+        x->high1.clear();
+        x->high2.clear();
     }
     for (int ch = 0; ch < 2; ++ch)
     {
-        subBoost[ch].section.reset();
+        subBoost[ch].section.clear();
         driveAdaa[ch].reset();
         lowSatAdaa[ch].reset();
     }

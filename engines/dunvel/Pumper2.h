@@ -1,7 +1,7 @@
 #pragma once
 #include "core/dsp/BiquadCoefs.h"
-#include "engines/dunvel/AdaaTanh.h"
-#include "engines/dunvel/BiquadSection.h"
+#include "core/dsp/AdaaTanh.h"
+#include "core/dsp/BiquadState.h"
 #include "engines/dunvel/DunvelMath.h"
 #include "engines/dunvel/DunvelSnapshot.h"
 #include <cmath>
@@ -20,14 +20,14 @@ public:
     struct Crossover
     {
         zdsp::BiquadCoefs lowPass, highPass;
-        BiquadSection low1, low2, high1, high2;
+        zdsp::BiquadState low1, low2, high1, high2;
     };
 
     /** One channel's sub-boost shelf. */
     struct Shelf
     {
         zdsp::BiquadCoefs coefs;
-        BiquadSection section;
+        zdsp::BiquadState section;
     };
 
     /** Designs the crossover and the shelf for the rate (no allocation). */
@@ -48,10 +48,10 @@ public:
             r = static_cast<float> (driveAdaa[1].process ((double) driveGain * r) * driveComp);
         }
 
-        float lowL = crossoverL.low2.process (crossoverL.lowPass, crossoverL.low1.process (crossoverL.lowPass, l));
-        float lowR = crossoverR.low2.process (crossoverR.lowPass, crossoverR.low1.process (crossoverR.lowPass, r));
-        const float highL = crossoverL.high2.process (crossoverL.highPass, crossoverL.high1.process (crossoverL.highPass, l));
-        const float highR = crossoverR.high2.process (crossoverR.highPass, crossoverR.high1.process (crossoverR.highPass, r));
+        float lowL = zdsp::tick (crossoverL.lowPass, crossoverL.low2, zdsp::tick (crossoverL.lowPass, crossoverL.low1, l));
+        float lowR = zdsp::tick (crossoverR.lowPass, crossoverR.low2, zdsp::tick (crossoverR.lowPass, crossoverR.low1, r));
+        const float highL = zdsp::tick (crossoverL.highPass, crossoverL.high2, zdsp::tick (crossoverL.highPass, crossoverL.high1, l));
+        const float highR = zdsp::tick (crossoverR.highPass, crossoverR.high2, zdsp::tick (crossoverR.highPass, crossoverR.high1, r));
 
         followAr (slamEnv, 0.5f * (std::fabs (lowL) + std::fabs (lowR)), slamAttack, slamRelease);
         const float e = levelToDb (slamEnv);
@@ -105,8 +105,8 @@ public:
 
     Crossover crossoverL, crossoverR;
     Shelf subBoost[2];
-    AdaaTanh driveAdaa[2];
-    AdaaTanh lowSatAdaa[2];
+    zdsp::AdaaTanh driveAdaa[2];
+    zdsp::AdaaTanh lowSatAdaa[2];
     float slamEnv = 0.0f;
     float compEnv = 0.0f;
 
@@ -115,7 +115,7 @@ private:
     {
         low = low + slamAmount * (slamGain * low - 0.3f * low);
         if (subBoostOn)
-            low = subBoost[ch].section.process (subBoost[ch].coefs, low);
+            low = zdsp::tick (subBoost[ch].coefs, subBoost[ch].section, low);
         if (lowSatOn)
             low = static_cast<float> (0.6 * lowSatAdaa[ch].process (2.2 * (double) low));
         return low;

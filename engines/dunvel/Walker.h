@@ -1,5 +1,5 @@
 #pragma once
-#include "engines/dunvel/AdaaTanh.h"
+#include "core/dsp/AdaaTanh.h"
 #include "engines/dunvel/DunvelMath.h"
 #include "engines/dunvel/DunvelSnapshot.h"
 #include "engines/dunvel/WalkerRandom.h"
@@ -91,7 +91,7 @@ public:
     double lorenzX = 0.1, lorenzY = 0.0, lorenzZ = 0.0;
     double stutterPhase = 0.0;
     std::int64_t lastStep = -1;
-    AdaaTanh chaosAdaa[2];
+    zdsp::AdaaTanh chaosAdaa[2];
 
 private:
     void advanceSteps (double beat) noexcept

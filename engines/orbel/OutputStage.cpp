@@ -24,7 +24,7 @@ void OutputStage::reset() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        clipAdaa[ch].clear();
+        clipAdaa[ch].reset();
         peakAlignDelay[ch].clear();
         audioAlignDelay[ch].clear();
         limiterTp[ch].clear();

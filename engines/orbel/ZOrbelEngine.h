@@ -1,6 +1,7 @@
 #pragma once
 #include "core/dsp/LoudnessMeter.h"
 #include "core/engine/EngineBase.h"
+#include "core/params/FactoryPreset.h"
 #include "core/params/ParamDef.h"
 #include "engines/orbel/HarmonicGloss.h"
 #include "engines/orbel/OrbelParams.h"
@@ -26,6 +27,8 @@
 class ZOrbelEngine : public EngineBase
 {
 public:
+    /** Takes no sidechain. */
+    static constexpr bool hasSidechain = false;
     static constexpr int kGrHistorySize = 256;
     static constexpr int kOutRingSize = 2048;
     /** Samples the path adds besides the limiter lookahead L: the Gloss path
@@ -61,6 +64,11 @@ public:
 
     /** The 47-row parameter table, ending with "bypass". */
     static const ParamTable& paramDefs();
+
+    /** The 101 factory presets (Init, then 100 cities); the row index is the
+        host program number. Built on the first call from any thread, then
+        read without a lock. */
+    static const FactoryPresetList& presets();
 
     // ---- Published output meters (exchanged at every block end) ----
     std::atomic<float> outMomentary { -70.0f };   ///< LUFS, 400 ms

@@ -1,8 +1,10 @@
 // The three single-effect products over the processor template: what a host
 // sees of each one right after creation, and the latency-aligned bypass.
+#include "plugin/BraskProduct.h"
 #include "plugin/DunvelProduct.h"
+#include "plugin/OrbelProduct.h"
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/support/common/TestSignals.h"
 #include <gtest/gtest.h>
 
@@ -26,6 +28,22 @@ float expectedDefault (const ParamDef& def)
     return def.def;
 }
 
+struct OrbelExpect
+{
+    using Engine = ZOrbelEngine;
+    static constexpr const char* name = "Z-ORBEL";
+    static constexpr int params = 47, programs = 101, buses = 1;
+    static constexpr int latency[3] = { 110, 116, 188 };
+};
+
+struct BraskExpect
+{
+    using Engine = ZBraskEngine;
+    static constexpr const char* name = "Z-BRASK";
+    static constexpr int params = 96, programs = 41, buses = 2;
+    static constexpr int latency[3] = { 0, 0, 0 };
+};
+
 template <typename Expect>
 struct ProductProcessor : ::testing::Test
 {
@@ -33,7 +51,7 @@ struct ProductProcessor : ::testing::Test
     ztest::ScopedHome home;
 };
 
-using Products = ::testing::Types<DunvelExpect>;
+using Products = ::testing::Types<OrbelExpect, BraskExpect, DunvelExpect>;
 TYPED_TEST_SUITE (ProductProcessor, Products);
 } // namespace
 
@@ -45,7 +63,9 @@ TYPED_TEST (ProductProcessor, FreshInstanceShowsNameParametersBusesAndStartPrese
     EXPECT_EQ (proc->getParameters().size(), Expect::params);
     EXPECT_EQ (proc->getBusCount (true), Expect::buses);
     if (Expect::buses > 1)
+    {
         EXPECT_FALSE (proc->getBus (true, 1)->isEnabled());
+    }
     EXPECT_EQ (proc->getNumPrograms(), Expect::programs);
     EXPECT_EQ (proc->getCurrentProgram(), 1);
     EXPECT_EQ (proc->presetManager.currentName(), proc->getProgramName (1));
@@ -58,7 +78,9 @@ TYPED_TEST (ProductProcessor, FreshInstanceShowsNameParametersBusesAndStartPrese
         const bool listed = std::any_of (start.values.begin(), start.values.end(),
                                          [&] (auto& v) { return std::strcmp (v.first, def.id) == 0; });
         if (! listed)
+        {
             EXPECT_FLOAT_EQ (proc->apvts.getRawParameterValue (def.id)->load(), expectedDefault (def)) << def.id;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 #include "plugin/ZProcessor.h"
-#include "tests/plugin/ScopedHome.h"
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/plugin/TestEngine.h"
 #include "tests/support/common/TestSignals.h"
 #include <gtest/gtest.h>
@@ -288,4 +288,35 @@ TEST_F (ProcessorFixture, EditorOpensAtStoredScale)
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 1613);
     EXPECT_EQ (editor->getHeight(), 907);
+}
+
+TEST_F (ProcessorFixture, UnderLv2TheHostBypassArrivesThroughTheSameFade)
+{
+    // JUCE's LV2 wrapper would overwrite a published bypass parameter from the
+    // host's enable port every block; under LV2 none is published and the
+    // host's bypass comes in through processBlockBypassed.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    auto lv2 = std::make_unique<Proc>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    EXPECT_EQ (lv2->getBypassParameter(), nullptr);
+    EXPECT_NE (proc->getBypassParameter(), nullptr);
+
+    lv2->prepareToPlay (48000.0, 512);
+    const int n = 4800;
+    const auto input = ztest::whiteNoise (n, 0.5f, 5);
+    juce::AudioBuffer<float> buffer (2, n);
+    buffer.copyFrom (0, 0, input.data(), n);
+    buffer.copyFrom (1, 0, input.data(), n);
+    juce::MidiBuffer midi;
+    lv2->processBlockBypassed (buffer, midi);
+    for (int i = 961; i < n; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), input[(size_t) (i - TestEngine::kLatency)]) << i;
+    EXPECT_GT (lv2->engine.processCount, 0); // the engine keeps running while bypassed
+
+    // The editor's own bypass parameter still works under LV2.
+    setParam (*lv2, "bypass", 0.0f);
+    buffer.copyFrom (0, 0, input.data(), n);
+    lv2->processBlock (buffer, midi);
+    EXPECT_NE (buffer.getSample (0, n - 1), input[(size_t) (n - 1 - TestEngine::kLatency)]);
 }

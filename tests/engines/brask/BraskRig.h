@@ -1,5 +1,6 @@
 #pragma once
 #include "engines/brask/ZBraskEngine.h"
+#include "tests/support/common/EngineRig.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,61 +13,9 @@
 
 /** A BRASK engine whose parameter cache points at a plain array of atomics,
     the way the processor binds it to the host parameters' raw values. */
-class BraskRig
+class BraskRig : public ztest::EngineRig<ZBraskEngine>
 {
 public:
-    BraskRig()
-        : engine (std::make_unique<ZBraskEngine>()),
-          values (ZBraskEngine::paramDefs().size())
-    {
-        const auto& defs = ZBraskEngine::paramDefs();
-        for (size_t i = 0; i < defs.size(); ++i)
-        {
-            values[i].store (defs[i].def);
-            engine->cache.push_back (&values[i]);
-        }
-    }
-
-    ZBraskEngine& operator*() { return *engine; }
-    ZBraskEngine* operator->() { return engine.get(); }
-
-    void set (const char* id, float v)
-    {
-        const int row = findParamRow (ZBraskEngine::paramDefs(), id);
-        if (row < 0)
-            throw std::invalid_argument (id);
-        values[(size_t) row].store (v);
-    }
-
-    float get (const char* id) const
-    {
-        return values[(size_t) findParamRow (ZBraskEngine::paramDefs(), id)].load();
-    }
-
-    /** What applying a factory preset does to the host parameters: every row
-        but "bypass" to its default, then the preset's values snapped into
-        range (whole numbers for the stepped kinds). */
-    void apply (const FactoryPreset& preset)
-    {
-        const auto& defs = ZBraskEngine::paramDefs();
-        for (size_t i = 0; i < defs.size(); ++i)
-            if (std::strcmp (defs[i].id, "bypass") != 0)
-                values[i].store (defs[i].def);
-        for (const auto& [id, v] : preset.values)
-        {
-            const int row = findParamRow (defs, id);
-            if (row < 0)
-                continue;
-            const auto& d = defs[(size_t) row];
-            float x = std::clamp (v, d.min, d.max);
-            if (d.kind == PKind::integer || d.kind == PKind::onOff || isChoiceKind (d.kind))
-                x = std::round (x);
-            values[(size_t) row].store (x);
-        }
-    }
-
-    void prepare (double sampleRate, int maxBlock = 512) { engine->prepare (sampleRate, maxBlock); }
-
     /** Processes l and r in place in blocks of blockSize; sidechain optional
         (both or neither). */
     void run (std::vector<float>& l, std::vector<float>& r, int blockSize,
@@ -91,8 +40,6 @@ public:
         return l;
     }
 
-    std::unique_ptr<ZBraskEngine> engine;
-    std::vector<std::atomic<float>> values;
 };
 
 namespace brasktest

@@ -38,7 +38,7 @@ TEST (DunvelPresetRender, EveryPresetFiniteAndBounded)
         for (size_t row = 0; row < list.size(); ++row)
         {
             DunvelRig rig;
-            rig.load (list[row]);
+            rig.apply (list[row]);
             rig.prepare (rate, 512);
             rig.transport = { 120.0, true, true, 0.0 };
             auto l = srcL, r = srcR;
@@ -73,7 +73,7 @@ TEST (DunvelPresetRender, SubquakePumperPumpsAtTwoHertz)
 {
     const double rate = 48000.0;
     DunvelRig rig;
-    rig.load (ZDunvelEngine::presets()[1]);
+    rig.apply (ZDunvelEngine::presets()[1]);
     rig.prepare (rate, 512);
     rig.transport = { 120.0, true, true, 0.0 };
     const int n = (int) (8.0 * rate);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engines/dunvel/ZDunvelEngine.h"
+#include "tests/support/common/EngineRig.h"
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,7 +11,7 @@
 
 /** A DUNVEL engine bound to its own parameter values, with a simulated host
     transport that advances block by block like a host's playhead. */
-struct DunvelRig
+struct DunvelRig : ztest::EngineRig<ZDunvelEngine>
 {
     struct Transport
     {
@@ -20,32 +21,8 @@ struct DunvelRig
         double ppq = 0.0;  ///< host position at the start of the next block
     };
 
-    std::array<std::atomic<float>, 32> values;
-    std::unique_ptr<ZDunvelEngine> engine = std::make_unique<ZDunvelEngine>();
     Transport transport;
     double rate = 48000.0;
-
-    DunvelRig()
-    {
-        const auto& defs = ZDunvelEngine::paramDefs();
-        for (size_t i = 0; i < defs.size(); ++i)
-        {
-            values[i].store (defs[i].def);
-            engine->cache.push_back (&values[i]);
-        }
-    }
-
-    void set (const char* id, float v)
-    {
-        const int row = findParamRow (ZDunvelEngine::paramDefs(), id);
-        if (row >= 0)
-            values[(size_t) row].store (v);
-    }
-
-    float get (const char* id) const
-    {
-        return values[(size_t) findParamRow (ZDunvelEngine::paramDefs(), id)].load();
-    }
 
     /** Every stage off: the engine should only delay (and maybe limit). */
     void allStagesOff()
@@ -55,21 +32,10 @@ struct DunvelRig
         set ("wkon", 0.0f);
     }
 
-    /** Like applying a factory preset: defaults except "bypass", then the pairs. */
-    void load (const FactoryPreset& preset)
-    {
-        const auto& defs = ZDunvelEngine::paramDefs();
-        for (size_t i = 0; i < defs.size(); ++i)
-            if (std::string (defs[i].id) != "bypass")
-                values[i].store (defs[i].def);
-        for (const auto& [id, v] : preset.values)
-            set (id, v);
-    }
-
     void prepare (double sampleRate, int maxBlock = 512)
     {
         rate = sampleRate;
-        engine->prepare (sampleRate, maxBlock);
+        EngineRig::prepare (sampleRate, maxBlock);
     }
 
     /** Processes n frames in place in blocks of `block`, handing the transport

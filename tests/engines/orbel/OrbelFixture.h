@@ -1,5 +1,6 @@
 #pragma once
 #include "engines/orbel/ZOrbelEngine.h"
+#include "tests/support/common/EngineRig.h"
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -27,35 +28,9 @@ struct Stereo
 
 /** An engine whose parameter cache points at the fixture's own atomics, as the
     processor's parameter tree would provide them. */
-class OrbelRig
+class OrbelRig : public ztest::EngineRig<ZOrbelEngine>
 {
 public:
-    OrbelRig()
-    {
-        const auto& defs = ZOrbelEngine::paramDefs();
-        values = std::make_unique<std::atomic<float>[]> (defs.size());
-        engine = std::make_unique<ZOrbelEngine>();
-        for (size_t i = 0; i < defs.size(); ++i)
-        {
-            values[i].store (defs[i].def);
-            engine->cache.push_back (&values[i]);
-        }
-    }
-
-    /** Sets a parameter in real units; unknown ids are a test error. */
-    void set (const char* id, float v)
-    {
-        const int row = findParamRow (ZOrbelEngine::paramDefs(), id);
-        if (row < 0)
-            throw std::runtime_error (std::string ("no parameter ") + id);
-        values[(size_t) row].store (v);
-    }
-
-    float get (const char* id) const
-    {
-        return values[(size_t) findParamRow (ZOrbelEngine::paramDefs(), id)].load();
-    }
-
     /** The "000 - Init (Transparent)" state: defaults plus its ten values. */
     void applyInit()
     {
@@ -73,8 +48,6 @@ public:
         set ("teon", 0.0f);
         set ("amtarget", -14.0f);
     }
-
-    void prepare (double sampleRate, int maxBlock = 512) { engine->prepare (sampleRate, maxBlock); }
 
     /** Processes the signal in place in blocks of `block` samples. */
     void run (Stereo& s, int block = 512)
@@ -94,11 +67,6 @@ public:
         return s;
     }
 
-    ZOrbelEngine& operator*() { return *engine; }
-    ZOrbelEngine* operator->() { return engine.get(); }
-
-    std::unique_ptr<std::atomic<float>[]> values;
-    std::unique_ptr<ZOrbelEngine> engine;
 };
 
 inline float maxAbs (const std::vector<float>& x, int from = 0)

@@ -151,35 +151,40 @@ TEST (OrbelFrame, NonFiniteInputAndParametersDoNotStick)
 // slow micro-code path on every sample for as long as the silence lasts).
 TEST (OrbelFrame, SilenceAfterLoudInputRunsWithoutSubnormals)
 {
-    OrbelRig rig;
-    rig.set ("ingain", 12.0f);
-    rig.set ("teattack", 1.0f);
-    rig.set ("tesustain", -1.0f);
-    rig.set ("tepunch", 1.0f);
-    rig.set ("tssub", 6.0f);
-    rig.set ("tsdyn", 1.0f);
-    rig.set ("hgdrive", 1.0f);
-    rig.set ("hgtype", 2.0f);
-    rig.set ("imglow", 1.0f);
-    rig.prepare (48000.0);
-    Stereo loud = program (48000 * 3, 48000.0, 1.0f, 5);
-    rig.run (loud);
+    const std::pair<const char*, float> everythingOn[] = {
+        { "ingain", 12.0f }, { "amg1", 3.0f }, { "amg2", -2.0f }, { "amg4", -1.0f }, { "amg6", 4.0f },
+        { "amgain", 3.0f }, { "ammatch", 1.0f }, { "amglow", 1.0f }, { "tssub", 6.0f }, { "tslow", -2.0f },
+        { "tsair", 3.0f }, { "tsdyn", 1.0f }, { "hgcolor", 0.5f }, { "hgdrive", 1.0f }, { "hgglow", 1.0f },
+        { "teattack", 1.0f }, { "tesustain", -1.0f }, { "tepunch", 1.0f }, { "tesharp", 0.5f },
+        { "imglow", 1.0f }, { "imhigh", 1.5f }, { "lmclip", 1.0f },
+    };
+    struct Character { float type, ovs; };
+    for (const auto c : { Character { 1, 0 }, Character { 2, 1 }, Character { 3, 2 } })
+    {
+        OrbelRig rig;
+        for (const auto& [id, v] : everythingOn)
+            rig.set (id, v);
+        rig.set ("hgtype", c.type);
+        rig.set ("ovs", c.ovs);
+        rig.prepare (48000.0);
+        Stereo loud = program (48000 * 3, 48000.0, 1.0f, 5);
+        rig.run (loud);
+        Stereo silence (48000 * 60);
+        rig.run (silence);  // the tails die away
 
-    Stereo silence (48000 * 60);
-    rig.run (silence);  // the tails die away
-
-    std::feclearexcept (FE_ALL_EXCEPT);
+        std::feclearexcept (FE_ALL_EXCEPT);
 #if defined(__SSE__) || defined(__x86_64__)
-    _mm_setcsr (_mm_getcsr() & ~0x3fu);  // clear the sticky exception flags, denormal-operand included
+        _mm_setcsr (_mm_getcsr() & ~0x3fu);  // clear the sticky flags, denormal-operand included
 #endif
-    Stereo more (48000 * 2);
-    rig.run (more);
-    EXPECT_FALSE (std::fetestexcept (FE_UNDERFLOW)) << "a result fell into the subnormal range";
+        Stereo more (48000 * 2);
+        rig.run (more);
+        EXPECT_FALSE (std::fetestexcept (FE_UNDERFLOW)) << "a result fell into the subnormal range, type " << c.type;
 #if defined(__SSE__) || defined(__x86_64__)
-    EXPECT_EQ (_mm_getcsr() & 0x2u, 0u) << "a subnormal operand was used";
+        EXPECT_EQ (_mm_getcsr() & 0x2u, 0u) << "a subnormal operand was used, type " << c.type;
 #endif
-    EXPECT_EQ (maxAbs (more.l), 0.0f);
-    EXPECT_EQ (maxAbs (more.r), 0.0f);
+        EXPECT_EQ (maxAbs (more.l), 0.0f);
+        EXPECT_EQ (maxAbs (more.r), 0.0f);
+    }
 }
 
 TEST (OrbelFrame, BypassParameterAndSidechainHaveNoEffect)

@@ -82,6 +82,8 @@ TEST (OrbelOutput, OutputGainAfterLimiterAndClipNeedsLimiter)
 
     const Stereo in = program (24000, 48000.0, 3.0f, 18);
     OrbelRig off, offClip;
+    off.applyInit();
+    offClip.applyInit();
     off.set ("lmon", 0.0f);
     offClip.set ("lmon", 0.0f);
     offClip.set ("lmclip", 1.0f);

@@ -88,6 +88,7 @@ TEST (SmartEq, GlowMacroDrivesTheAirShelf)
 {
     OrbelRig rig;
     init (rig);
+    rig.set ("imon", 0.0f);  // the macro also lights the imager's glow
     rig.set ("amglow", 1.0f);
     using ztest::rbj::Form;
     for (double f : { 1000.0, 11000.0, 21000.0 })

@@ -1,16 +1,16 @@
 #pragma once
 #include <cmath>
 
-namespace zorbel
+namespace zdsp
 {
-/** tanh with first-order antiderivative anti-aliasing: the output is the mean
-    of tanh over the segment between the previous argument and this one, which
-    suppresses most of the aliasing a plain tanh of a driven signal produces.
-    One instance per channel; double precision. */
+/** tanh with first-order antiderivative anti-aliasing, in double precision:
+    each output is the mean of tanh over the segment between the previous
+    argument and this one, which suppresses most of the aliasing a plain tanh
+    of a driven signal folds back. One instance per channel. Audio thread. */
 class AdaaTanh
 {
 public:
-    /** Feeds argument u and returns the anti-aliased tanh. */
+    /** Feeds argument u (any finite value) and returns the anti-aliased tanh. */
     double process (double u) noexcept
     {
         const double f = antiderivative (u);
@@ -21,9 +21,8 @@ public:
         return t;
     }
 
-    void clear() noexcept { u0 = f0 = 0.0; }
+    void reset() noexcept { u0 = f0 = 0.0; }
 
-private:
     /** ln(cosh u), continued by |u| - ln 2 where cosh would lose precision. */
     static double antiderivative (double u) noexcept
     {
@@ -31,7 +30,8 @@ private:
         return a <= 18.0 ? std::log (std::cosh (u)) : a - 0.69314718055994530942;
     }
 
+private:
     double u0 = 0.0;
     double f0 = 0.0;
 };
-} // namespace zorbel
+} // namespace zdsp

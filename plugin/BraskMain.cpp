@@ -1,0 +1,7 @@
+#include "plugin/BraskProduct.h"
+#include "plugin/ZProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZProcessor<ZBraskEngine>();
+}

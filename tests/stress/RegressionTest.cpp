@@ -1,0 +1,114 @@
+// Focused checks for faults the stress suites found, each on the smallest
+// fixture that shows it.
+#include "core/presets/SafeXml.h"
+#include "plugin/ZProcessor.h"
+#include "tests/support/juce/ScopedHome.h"
+#include "tests/plugin/TestEngine.h"
+#include "tests/stress/StressRig.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+/** Records the transport each engine call receives. */
+class TransportRecorder : public TestEngine
+{
+public:
+    void process (float* l, float* r, const float* scL, const float* scR, int n) override
+    {
+        if (calls < (int) ppq.size())
+        {
+            ppq[(size_t) calls] = ppqPosition;
+            lengths[(size_t) calls] = n;
+        }
+        ++calls;
+        TestEngine::process (l, r, scL, scR, n);
+    }
+
+    std::array<double, 8> ppq {};
+    std::array<int, 8> lengths {};
+    int calls = 0;
+};
+} // namespace
+
+template <>
+struct ProductTraits<TransportRecorder> : ProductTraits<TestEngine>
+{
+};
+
+// A host block longer than the prepared maximum reaches the engine in chunks;
+// each chunk used to start at the host block's position, so tempo-synced
+// stages jumped back at every chunk.
+TEST (StressRegression, ChunksOfALongHostBlockCarryTheirOwnHostPosition)
+{
+    ztest::ScopedHome home;
+    ZProcessor<TransportRecorder> proc;
+    proc.prepareToPlay (48000.0, 512);
+
+    zstress::FakePlayHead head;
+    head.bpm = 120.0;
+    head.ppq = 10.0;
+    proc.setPlayHead (&head);
+
+    const int n = 3 * 4096 + 100;
+    juce::AudioBuffer<float> buffer (2, n);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    proc.processBlock (buffer, midi);
+
+    ASSERT_EQ (proc.engine.calls, 4);
+    int start = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_DOUBLE_EQ (proc.engine.ppq[(size_t) k], 10.0 + start * 2.0 / 48000.0) << "chunk " << k;
+        start += proc.engine.lengths[(size_t) k];
+    }
+
+    // A stopped host does not move: every chunk sees its position unchanged.
+    head.playing = false;
+    proc.engine.calls = 0;
+    proc.processBlock (buffer, midi);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_DOUBLE_EQ (proc.engine.ppq[(size_t) k], 10.0) << "chunk " << k;
+    proc.setPlayHead (nullptr);
+}
+
+// The framework's XML parser reads a document cut off inside an element as
+// far as it goes: a state chunk cut inside the root's start tag restored an
+// empty tree (preset selection and modified flag taken from the stub), and a
+// truncated preset file would have reset every parameter to its default.
+TEST (StressRegression, IncompleteDocumentsAreRefused)
+{
+    const juce::String complete ("<?xml version=\"1.0\"?> <ZPreset product=\"Z-TEST\" name=\"a\">"
+                                 "<Param id=\"gain\" value=\"3\"/><!-- note --><![CDATA[x]]></ZPreset>");
+    ASSERT_NE (SafeXml::parseText (complete), nullptr);
+    for (int k = 0; k < complete.length(); ++k)
+        EXPECT_EQ (SafeXml::parseText (complete.substring (0, k)), nullptr) << complete.substring (0, k);
+
+    for (const char* text : { "<a>", "<a><b/>", "<a></b></a></a>", "</a>", "<a/><", "<a attr=\"x/>", "<!-- <a/> -->",
+                              "<a><!-- </a>", "<a><![CDATA[</a>", "<a></a", "just text" })
+        EXPECT_EQ (SafeXml::parseText (text), nullptr) << text;
+    for (const char* text : { "<a/>", "<a></a>", "<a b='>'/>", "<?xml version=\"1.0\"?><a><b/><c>t</c></a>\n" })
+        EXPECT_NE (SafeXml::parseText (text), nullptr) << text;
+}
+
+TEST (StressRegression, TruncatedStateChunkChangesNothing)
+{
+    ztest::ScopedHome home;
+    ZProcessor<TestEngine> source, target;
+    source.setCurrentProgram (2);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    juce::MemoryBlock before;
+    target.getStateInformation (before);
+    const auto* data = static_cast<const char*> (chunk.getData());
+    for (int k = 9; k < (int) chunk.getSize() - 1; ++k)
+    {
+        target.setStateInformation (data, k);
+        juce::MemoryBlock after;
+        target.getStateInformation (after);
+        ASSERT_TRUE (after == before) << "cut at " << k << ": " << juce::String (data + 8, (size_t) k - 8);
+    }
+    target.setStateInformation (data, (int) chunk.getSize());
+    EXPECT_EQ (target.getCurrentProgram(), 2);
+}
