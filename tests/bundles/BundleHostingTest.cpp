@@ -220,7 +220,9 @@ TEST_P (BundleHosting, RestoresSavedStateIntoAFreshInstance)
     // A state a user could have left: another program, then one control
     // moved. Each change reaches the plug-in with the next block (VST3
     // parameter queues, LV2 patch messages), as it would while a host plays.
-    const int program = a->getNumPrograms() / 2;
+    // The program is one whose output does not depend on free-running random
+    // modulation (the table's "stateProgram", else the middle one).
+    const int program = GetParam().stateProgram >= 0 ? GetParam().stateProgram : a->getNumPrograms() / 2;
     a->setCurrentProgram (program);
     settle (*a);
     auto* moved = someContinuousParameter (*a);
@@ -234,45 +236,44 @@ TEST_P (BundleHosting, RestoresSavedStateIntoAFreshInstance)
     b->setStateInformation (state.getData(), (int) state.getSize());
     settle (*b);
 
-    // Same starting point for the comparison: re-prepared, then rendered with
-    // a play head rolling from 0 (tempo-following stages line up).
+    // What the restored instance would save is what it was given.
+    juce::MemoryBlock again;
+    b->getStateInformation (again);
+    EXPECT_TRUE (again == state) << "the restored instance saves another state";
+    juce::MemoryBlock freshState;
+    fresh->getStateInformation (freshState);
+    EXPECT_FALSE (freshState == state) << "the saved state is that of a fresh instance";
+    // JUCE's LV2 host only remembers the program it set itself.
+    if (GetParam().format == "VST3")
+        EXPECT_EQ (b->getCurrentProgram(), program);
+
+    // Same history for the comparison: fades, smoothers and meters started by
+    // the changes above outlive a re-prepare (the engines keep some state
+    // through it), so each instance first runs a second of silence and one
+    // pass of the programme, then the compared pass, each pass re-prepared and
+    // with a play head rolling from 0.
     const auto in = programme (rate, (int) rate);
     auto renderFromStart = [&] (juce::AudioPluginInstance& p)
     {
-        p.releaseResources();
-        p.prepareToPlay (rate, kBlock);
-        ztest::RollingPlayHead playHead (120.0, rate);
-        return ztest::render (p, in, nullptr, kBlock, &playHead);
+        juce::AudioBuffer<float> silence (2, (int) rate);
+        silence.clear();
+        ztest::render (p, silence, nullptr, kBlock);
+        juce::AudioBuffer<float> out;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            p.releaseResources();
+            p.prepareToPlay (rate, kBlock);
+            ztest::RollingPlayHead playHead (120.0, rate);
+            out = ztest::render (p, in, nullptr, kBlock, &playHead);
+        }
+        return out;
     };
     const auto outA = renderFromStart (*a);
     const auto outB = renderFromStart (*b);
     const auto outFresh = renderFromStart (*fresh);
 
     EXPECT_EQ (maxAbsDifference (outA, outB), 0.0f) << "restored instance renders differently";
-    // JUCE's LV2 host only remembers the program it set itself.
-    if (GetParam().format == "VST3")
-        EXPECT_EQ (b->getCurrentProgram(), program);
-
-    // JUCE 7.0.5's VST3 wrapper does not tell the host the values a program
-    // change set, so A's host-side values may still show the old program;
-    // restoring A's own state into A makes its host re-read them.
-    a->setStateInformation (state.getData(), (int) state.getSize());
-    settle (*a);
-
-    const auto& pa = a->getParameters();
-    const auto& pb = b->getParameters();
-    const auto& pf = fresh->getParameters();
-    ASSERT_EQ (pa.size(), pb.size());
-    int differFromFresh = 0;
-    for (int i = 0; i < pa.size(); ++i)
-    {
-        EXPECT_NEAR (pb[i]->getValue(), pa[i]->getValue(), 1e-6f) << pa[i]->getName (64);
-        if (std::abs (pf[i]->getValue() - pa[i]->getValue()) > 1e-4f)
-            ++differFromFresh;
-    }
-    // Otherwise the round trip above would hold for a state that restores nothing.
-    EXPECT_GT (differFromFresh, 1);
-    EXPECT_GT (maxAbsDifference (outA, outFresh), 0.0f);
+    EXPECT_GT (maxAbsDifference (outA, outFresh), 0.0f) << "the state changes nothing audible";
 }
 
 std::string caseName (const ::testing::TestParamInfo<ztest::BundleCase>& info)

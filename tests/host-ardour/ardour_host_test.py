@@ -346,17 +346,27 @@ def main():
             "sidechain_channels": spec.get("sidechainChannels", 2),
             "tweak": "|".join("%s=%s" % (t["param"], t["ardour"]) for t in tweaks),
         }
-        made = lua("make", cfg, env, work)
+        # The regions, one per track, must start at 0 and hold the whole
+        # recording. Under load Ardour now and then leaves a region whose
+        # start lies at its end (nothing audible): then the session is made
+        # again.
+        for attempt in range(1, 4):
+            shutil.rmtree(sess_dir, ignore_errors=True)
+            made = lua("make", cfg, env, work)
+            n = wavfile.frame_count(made["source"][("In", 0)])
+            regions_ok = all(made["region"].get(t) == (0, n, 0) for t in (["In", "Key"] if sidechain else ["In"]))
+            if regions_ok:
+                break
+            log("unexpected regions %s (sources of %d frames), session made again" % (made["region"], n))
+        if not regions_ok:
+            raise Failure("Ardour recorded no usable regions")
         log("Ardour: %s, latency %s, preset '%s'" % (made.get("plugin"), made.get("latency"), made.get("preset")))
         if made.get("preset") != spec["program"]:
             raise Failure("preset after loading is '%s', not '%s'" % (made.get("preset"), spec["program"]))
         if sidechain:
             log("sidechain input pins: %s" % made["input_pin"])
-
-        # The regions, one per track, start at 0 and hold the whole recording.
-        n = wavfile.frame_count(made["source"][("In", 0)])
-        if made["region"]["In"] != (0, n, 0):
-            raise Failure("unexpected region on In: %s (source %d frames)" % (made["region"]["In"], n))
+            if any(made["input_pin"].get(i) == 4294967295 for i in made["input_pin"]):
+                raise Failure("plug-in input pins left unconnected: %s" % made["input_pin"])
         main = programme(n, rate, 7, pad)
         wavfile.overwrite_mono_float(made["source"][("In", 0)], main[0])
         wavfile.overwrite_mono_float(made["source"][("In", 1)], main[1])

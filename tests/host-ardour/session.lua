@@ -231,9 +231,26 @@ local function make ()
                 fail ("sidechain port could not be connected")
             end
         end
-        -- Which buffer feeds each input pin of the plug-in (Ardour's
-        -- default pin mapping after adding the sidechain).
+        -- Ardour wires the sidechain to pins it knows as sidechain inputs
+        -- (LV2 lv2:isSideChain, VST3 aux buses). JUCE's LV2 wrapper declares
+        -- its sidechain as plain optional inputs, which Ardour leaves
+        -- unconnected: every unmapped pin after the two main ones is given
+        -- the sidechain buffer of the same number (the sidechain buffers
+        -- follow the track's two channels).
+        local audio = ARDOUR.DataType ("audio")
         local im = pi:input_map (0)
+        local changed = false
+        for i = 2, pi:natural_input_streams ():n_audio () - 1 do
+            if im:get (audio, i) == 4294967295 and i < 2 + want then
+                im:set (audio, i, i)
+                changed = true
+            end
+        end
+        if changed then
+            pi:set_input_map (0, im)
+            im = pi:input_map (0)
+        end
+        -- Which buffer feeds each input pin of the plug-in.
         for i = 0, pi:natural_input_streams ():n_audio () - 1 do
             -- An unmapped pin reads as 4294967295 (the invalid index).
             emit ("input_pin", i, im:get (ARDOUR.DataType ("audio"), i))
