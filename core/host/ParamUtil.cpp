@@ -74,10 +74,33 @@ float leadingWholeNumber (const juce::String& text)
 
 juce::NormalisableRange<float> logRange (float min, float max)
 {
+    auto from0to1 = [] (float start, float end, float p) { return start * std::pow (end / start, p); };
+
+    // The plain inverse is a few units in the last place off, so a value the
+    // mapping produced (every saved state and preset holds such values) would
+    // come back slightly changed. Of the proportions next to the inverse, the
+    // one that maps to exactly the value is taken, which makes a restore
+    // reproduce the value bit for bit.
+    auto to0to1 = [from0to1] (float start, float end, float v)
+    {
+        const float p = std::log (v / start) / std::log (end / start);
+        if (! std::isfinite (p) || from0to1 (start, end, p) == v)
+            return p;
+        float up = p, down = p;
+        for (int step = 0; step < 8; ++step)
+        {
+            up = std::nextafter (up, 2.0f);
+            down = std::nextafter (down, -1.0f);
+            if (up <= 1.0f && from0to1 (start, end, up) == v)
+                return up;
+            if (down >= 0.0f && from0to1 (start, end, down) == v)
+                return down;
+        }
+        return p;
+    };
+
     return juce::NormalisableRange<float> (
-        min, max,
-        [] (float start, float end, float p) { return start * std::pow (end / start, p); },
-        [] (float start, float end, float v) { return std::log (v / start) / std::log (end / start); },
+        min, max, from0to1, to0to1,
         [] (float start, float end, float v) { return juce::jlimit (start, end, v); });
 }
 

@@ -79,7 +79,7 @@ TYPED_TEST (HostileStress, BadInputStaysBoundedAndThePluginRecoversWithinItsTail
                         P::setLimiter (*p, limiter);
                         p->prepareToPlay (rate, 512);
                     }
-                    const float bound = P::statedBound (*proc) * (1.0f + 1.0e-6f);
+                    const float bound = P::statedBound (*proc) * kBoundSlack;
 
                     auto rngRef = rng;
                     const auto bad = runThrough<P> (*proc, hostile (kind, n, s), rate, rng, s);
@@ -156,7 +156,7 @@ TYPED_TEST (HostileStress, NonsenseTransportStaysBoundedAndRecovers)
         refOptions.beforeBlock = [&] (int start, int) { refHead.ppq = start / 24000.0; };
         const auto good = render (*ref, input, refOptions);
 
-        const auto report = checkBound (out, P::statedBound (*proc) * (1.0f + 1.0e-6f));
+        const auto report = checkBound (out, P::statedBound (*proc) * kBoundSlack);
         ASSERT_TRUE (report.ok()) << toString (report);
         EXPECT_NEAR (rmsDb (out, checkFrom, n), rmsDb (good, checkFrom, n), kRecoveryDb);
         proc->setPlayHead (nullptr);

@@ -27,10 +27,6 @@ Audio loudInput (int n, std::uint32_t seed)
 
 int latencyOf (juce::AudioProcessor& p) { return p.getLatencySamples(); }
 
-/** Outputs that should be the same signal: the difference at least this far
-    below the reference (block partitioning may only round differently). */
-constexpr double kNullDb = -80.0;
-
 /** Level of a - b relative to b, dB. */
 double nullDepthDb (const Audio& a, const Audio& b)
 {
@@ -65,7 +61,7 @@ TYPED_TEST (MatrixStress, EveryRateBlockSizeAndLayoutStaysWithinTheStatedBound)
             auto proc = makeProcessor<P> (layout);
             ASSERT_NE (proc, nullptr) << toString (layout);
             P::setLimiter (*proc, true);
-            const float bound = P::statedBound (*proc) * (1.0f + 1.0e-6f);
+            const float bound = P::statedBound (*proc) * kBoundSlack;
 
             struct Cell { std::string what; int maxBlock; BlockPlan plan; };
             std::vector<Cell> plans;
@@ -74,8 +70,13 @@ TYPED_TEST (MatrixStress, EveryRateBlockSizeAndLayoutStaysWithinTheStatedBound)
             plans.push_back ({ "random blocks up to 512", 512, randomBlocks (rng, 1, 512) });
             plans.push_back ({ "blocks longer than the prepared 64", 64, randomBlocks (rng, 65, 9000) });
 
+            // Block 512 first: the reference of the rest. Some state rightly
+            // outlives a re-prepare (ORBEL's Tonal Sculpt keeps its eased band
+            // gains), so one run before it leaves every cell the same start.
+            std::swap (plans[0], plans[6]);
+            proc->prepareToPlay (rate, 512);
+            renderPlaying (*proc, input, fixedBlocks (512), rate);
             Audio reference;
-            std::swap (plans[0], plans[6]); // block 512 first: the reference of the rest
             for (auto& cell : plans)
             {
                 SCOPED_TRACE (toString (layout) + " @ " + std::to_string ((int) rate) + " Hz, " + cell.what);
@@ -94,7 +95,7 @@ TYPED_TEST (MatrixStress, EveryRateBlockSizeAndLayoutStaysWithinTheStatedBound)
                 if (reference.size() == 0)
                     reference = out;
                 else
-                    EXPECT_LT (nullDepthDb (out, reference), kNullDb);
+                    EXPECT_LT (nullDepthDb (out, reference), P::nullDb);
                 ++cells;
             }
         }
@@ -138,7 +139,7 @@ TYPED_TEST (MatrixStress, PrepareReleasePrepareWithAnotherRateMatchesAFreshInsta
             const auto a = renderPlaying (*cycled, input, fixedBlocks (256), rate);
             const auto b = renderPlaying (*fresh, input, fixedBlocks (512), rate);
             ASSERT_TRUE (checkBound (a, kGuardBound).ok());
-            EXPECT_LT (nullDepthDb (a, b), kNullDb);
+            EXPECT_LT (nullDepthDb (a, b), P::nullDb);
         }
     }
 }

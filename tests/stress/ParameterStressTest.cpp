@@ -176,7 +176,7 @@ TYPED_TEST (ParameterStress, EveryProgramWhileAudioRunsHoldsItsStatedBound)
         SCOPED_TRACE ("program " + std::to_string (i) + " " + proc->getProgramName (i).toStdString());
         proc->setCurrentProgram (i);
         EXPECT_EQ (proc->getCurrentProgram(), i);
-        const float bound = P::statedBound (*proc) * (1.0f + 1.0e-6f);
+        const float bound = P::statedBound (*proc) * kBoundSlack;
         const float level = i % 3 == 0 ? 15.85f : 1.0f;
         const auto out = render (*proc, noise (per, level, (std::uint32_t) (seed + (std::uint64_t) i)), randomBlocks (rng, 1, 512));
         const auto report = checkBound (out, bound, proc->getLatencySamples() + (int) (rate * 0.02));

@@ -1,5 +1,6 @@
 // Focused checks for faults the stress suites found, each on the smallest
 // fixture that shows it.
+#include "core/host/ParamUtil.h"
 #include "core/presets/SafeXml.h"
 #include "plugin/ZProcessor.h"
 #include "tests/support/juce/ScopedHome.h"
@@ -111,4 +112,29 @@ TEST (StressRegression, TruncatedStateChunkChangesNothing)
     }
     target.setStateInformation (data, (int) chunk.getSize());
     EXPECT_EQ (target.getCurrentProgram(), 2);
+}
+
+// A log-range value (Hz, ms, Q) written into a state came back a unit in the
+// last place off: the float inverse of the mapping is not exact.
+TEST (StressRegression, LogRangeValuesRoundTripExactly)
+{
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<float> u (0.0f, 1.0f);
+    const std::pair<float, float> ranges[] = { { 20.0f, 20000.0f }, { 0.1f, 100.0f }, { 10.0f, 1000.0f },
+                                               { 0.1f, 18.0f }, { 1.0f, 1000.0f }, { 5.0f, 24000.0f } };
+    for (const auto& [lo, hi] : ranges)
+    {
+        const auto range = ParamUtil::logRange (lo, hi);
+        int exact = 0;
+        for (int i = 0; i < 20000; ++i)
+        {
+            const float v = range.convertFrom0to1 (u (rng));
+            const float back = range.convertFrom0to1 (range.convertTo0to1 (v));
+            exact += back == v ? 1 : 0;
+            ASSERT_EQ (back, v) << lo << ".." << hi;
+        }
+        EXPECT_EQ (exact, 20000);
+        EXPECT_FLOAT_EQ (range.convertFrom0to1 (range.convertTo0to1 (lo)), lo);
+        EXPECT_FLOAT_EQ (range.convertFrom0to1 (range.convertTo0to1 (hi)), hi);
+    }
 }

@@ -63,6 +63,17 @@ Bytes currentState (juce::AudioProcessor& proc)
     return toBytes (block);
 }
 
+/** Where two state chunks part, with the text around it. */
+std::string difference (const Bytes& got, const Bytes& want)
+{
+    size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i])
+        ++i;
+    const size_t from = i > 60 ? i - 60 : 0;
+    auto around = [&] (const Bytes& b) { return std::string (b.data() + std::min (from, b.size()), b.data() + std::min (i + 60, b.size())); };
+    return "differs at byte " + std::to_string (i) + ":\n  got  " + around (got) + "\n  want " + around (want);
+}
+
 /** One hostile chunk and whether it must leave the state exactly as it was. */
 struct Chunk
 {
@@ -192,7 +203,8 @@ TYPED_TEST (StateStress, BrokenAndForeignStatesAreHarmlessAndAValidStateStillRes
     }
 
     proc->setStateInformation (valid.data(), (int) valid.size());
-    EXPECT_TRUE (currentState (*proc) == valid) << "the valid state did not restore exactly";
+    const auto restored = currentState (*proc);
+    EXPECT_TRUE (restored == valid) << "the valid state did not restore exactly: " << difference (restored, valid);
     std::cout << "[   state  ] " << P::name << ": " << chunks.size() << " chunks, " << ignored << " ignored, "
               << applied << " applied" << std::endl;
 }
@@ -232,5 +244,6 @@ TYPED_TEST (StateStress, StateSaveAndRestoreWhileAudioRunsOnAnotherThread)
     audio.join();
     EXPECT_FALSE (bad.load());
     proc->setStateInformation (states[0].data(), (int) states[0].size());
-    EXPECT_TRUE (currentState (*proc) == states[0]);
+    const auto restored = currentState (*proc);
+    EXPECT_TRUE (restored == states[0]) << difference (restored, states[0]);
 }

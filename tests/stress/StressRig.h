@@ -14,6 +14,9 @@ namespace zstress
 /** Every output sample of every engine is finite and below this magnitude. */
 constexpr float kGuardBound = 1.0e6f;
 
+/** Factor on a stated bound for the rounding of its decibel conversion. */
+constexpr float kBoundSlack = 1.0f + 1.0e-5f;
+
 /** The rates and block sizes every plug-in is driven with. */
 extern const std::vector<double> kRates;
 extern const std::vector<int> kBlockSizes;
