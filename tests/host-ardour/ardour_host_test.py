@@ -170,7 +170,7 @@ def lua(mode, cfg, env, work):
             report["input_pin"][int(parts[1])] = int(parts[2])
         else:
             report[key] = " ".join(parts[1:])
-    if "saved" not in report:
+    if "done" not in report:
         raise Failure("ardour7-lua %s did not finish (exit %d); log: %s\n%s"
                       % (mode, rc, os.path.join(work, "lua-%s.log" % mode), text[-3000:]))
     return report

@@ -2,8 +2,7 @@
 -- ardour7-lua (headless, "None (Dummy)" backend):
 --
 --   ardour7-lua session.lua make  CONFIG   builds and saves the session
---   ardour7-lua session.lua check CONFIG   reloads it, reports what came back
---                                          and saves the snapshot "reloaded"
+--   ardour7-lua session.lua check CONFIG   reloads it and reports what came back
 --
 -- CONFIG is a file of "key=value" lines written by the driver. Everything the
 -- driver needs back is printed as "ZHOST key value..." lines; a failure is
@@ -263,7 +262,7 @@ local function make ()
     report (proc, pi)
     reportSources ()
     Session:save_state ("", false, false, false, false, false)
-    emit ("saved", 1)
+    emit ("done", 1)
     close_session ()
 end
 
@@ -276,8 +275,7 @@ local function check ()
     report (proc, pi)
     local tm = Temporal.TempoMap.read ()
     emit ("tempo", tm:quarters_per_minute_at (Temporal.timepos_t (0)))
-    Session:save_state ("reloaded", false, false, false, false, false)
-    emit ("saved", 1)
+    emit ("done", 1)
     close_session ()
 end
 
