@@ -1,0 +1,491 @@
+#!/usr/bin/env python3
+"""Runs one plug-in in Ardour 7, headless, and checks what Ardour renders.
+
+One run (a row of tests/bundles/plugins.json, one format):
+
+1. session.lua "make" (ardour7-lua, Dummy backend) creates a session at the
+   session tempo with the stereo track "In" (and, for a sidechain run, the
+   track "Key" that feeds only the plug-in's sidechain), records regions onto
+   them, inserts the plug-in, selects the program by its label, applies the
+   run's parameter changes and saves the session.
+2. The recorded sources are overwritten with generated signals: silence, a
+   few seconds of programme material, silence.
+3. ardour7-export loads the saved session from disk and bounces the master
+   bus to a float WAV file.
+4. bundle_render hosts the same bundle through JUCE, selects the same program
+   by name, applies the same changes and renders the same input (and key)
+   with a play head at the session tempo: the reference.
+5. The bounce must equal the reference moved back by the latency the plug-in
+   reports (Ardour compensates it), within the run's tolerance, and must be
+   measurably different from the reference of another program (so a program
+   that never arrived cannot pass).
+6. session.lua "check" reloads the session and reports what came back: the
+   selected preset, every parameter Ardour can see, the tempo. They must equal
+   what was saved. Since the bounce of step 3 was made from the reloaded
+   session, step 5 already shows that the plug-in's state came back whole.
+
+Exit code 0 on success, 1 on failure, 77 (skipped) when Ardour is missing.
+
+Ardour peculiarities handled here:
+- HOME and the XDG folders point into a temporary folder, so no user
+  configuration, plug-in cache or preset is read or left behind.
+- Ardour 7.3 has no headless import, so regions are recorded (see session.lua).
+- ardour7-export aborts now and then in its teardown ("double free or
+  corruption"), sometimes before printing "Done" although the file is
+  complete; the export is repeated until it exits cleanly.
+- A bounce starts with a fade-in of about 3000 samples whenever a track holds
+  a plug-in, and runs 2048 samples longer than the session range: the input
+  starts with PAD samples of silence and only the session range after PAD is
+  compared.
+- Ardour gives a plug-in the timeline position at which its output is heard,
+  so the input it processes runs `latency` samples ahead of the position it is
+  told; and the sidechain key reaches it `latency` samples later than the main
+  input recorded at the same time. The reference is rendered that way.
+- Ardour's musical position (ticks of a beat) and JUCE's exact one differ by a
+  few samples at beat boundaries, so tempo-synced stages match only within a
+  looser tolerance (rows set "tolerance" and "rmsToleranceDb").
+- VST3 plug-ins are only known to Ardour after its scanner has written them
+  into the cache: the bundle is copied into ~/.vst3 of the temporary HOME and
+  ardour-vst3-scanner is run on it before the session is made.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wavfile  # noqa: E402
+
+SKIP = 77
+PAD = 8192            # default silence before the programme (covers the fade-in)
+TAIL_SECONDS = 0.5    # silence after it (release tails, latency)
+CONTENT_SECONDS = 2.5
+BLOCK = 1024
+LUA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session.lua")
+VST3_SCANNER = "/usr/lib/ardour7/ardour-vst3-scanner"
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+# ---------------------------------------------------------------- signals
+
+def programme(n, rate, seed, pad):
+    """Stereo test material after pad samples of silence: three partials per
+    side under a slow burst envelope (so dynamics stages move), a low thump
+    and a little noise."""
+    rnd = random.Random(seed)
+    left = [0.0] * n
+    right = [0.0] * n
+    start = pad
+    stop = n - int(TAIL_SECONDS * rate)
+    for i in range(start, stop):
+        t = (i - start) / rate
+        env = 0.35 + 0.65 * (0.5 - 0.5 * math.cos(2.0 * math.pi * 1.5 * t))
+        fade = min(1.0, (i - start) / 256.0, (stop - i) / 256.0)
+        thump = math.exp(-12.0 * (t % 0.5)) * math.sin(2.0 * math.pi * 55.0 * t)
+        a = (0.22 * math.sin(2.0 * math.pi * 110.0 * t)
+             + 0.12 * math.sin(2.0 * math.pi * 443.0 * t + 0.3)
+             + 0.05 * math.sin(2.0 * math.pi * 2750.0 * t))
+        b = (0.20 * math.sin(2.0 * math.pi * 165.0 * t + 1.1)
+             + 0.12 * math.sin(2.0 * math.pi * 587.0 * t)
+             + 0.05 * math.sin(2.0 * math.pi * 3900.0 * t + 0.5))
+        left[i] = fade * (env * a + 0.25 * thump + 0.01 * rnd.uniform(-1.0, 1.0))
+        right[i] = fade * (env * b + 0.25 * thump + 0.01 * rnd.uniform(-1.0, 1.0))
+    return [left, right]
+
+
+def key_signal(n, rate, bpm, pad):
+    """Kick-like bursts on every beat after pad, the same on both channels."""
+    key = [0.0] * n
+    beat = 60.0 / bpm
+    stop = n - int(TAIL_SECONDS * rate)
+    for i in range(pad, stop):
+        t = (i - pad) / rate
+        tb = t % beat
+        if tb < 0.15:
+            key[i] = 0.8 * math.exp(-25.0 * tb) * math.sin(2.0 * math.pi * (50.0 + 80.0 * math.exp(-40.0 * tb)) * tb)
+    return [key, list(key)]
+
+
+# ---------------------------------------------------------------- processes
+
+def ardour_env(home, lv2_path):
+    env = dict(os.environ)
+    for k in list(env):
+        if k.startswith("XDG_") or k.startswith("ARDOUR"):
+            del env[k]
+    env["HOME"] = home
+    env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+    env["XDG_CACHE_HOME"] = os.path.join(home, ".cache")
+    env["XDG_DATA_HOME"] = os.path.join(home, ".local", "share")
+    env["LV2_PATH"] = lv2_path
+    return env
+
+
+def run(cmd, env, timeout, logfile):
+    """Runs cmd with its output in logfile; returns the exit code and the
+    output without lilv's "Reloading plugin" chatter."""
+    with open(logfile, "w") as out:
+        p = subprocess.run(cmd, env=env, stdout=out, stderr=subprocess.STDOUT,
+                           stdin=subprocess.DEVNULL, timeout=timeout)
+    with open(logfile, errors="replace") as f:
+        lines = [line for line in f.read().splitlines() if "Reloading plugin" not in line]
+    return p.returncode, "\n".join(lines)
+
+
+def lua(mode, cfg, env, work):
+    path = os.path.join(work, "%s.cfg" % mode)
+    with open(path, "w") as f:
+        for k, v in cfg.items():
+            f.write("%s=%s\n" % (k, v))
+    rc, text = run(["ardour7-lua", LUA, mode, path], env, 240, os.path.join(work, "lua-%s.log" % mode))
+    report = {"param": {}, "source": {}, "region": {}, "input_pin": {}}
+    for line in text.splitlines():
+        if not line.startswith("ZHOST "):
+            continue
+        parts = line[6:].split(" ")
+        key = parts[0]
+        if key == "error":
+            raise Failure("ardour7-lua %s: %s" % (mode, " ".join(parts[1:])))
+        if key == "param":
+            report["param"][int(parts[1])] = (float(parts[2]), " ".join(parts[3:]))
+        elif key == "source":
+            report["source"][(parts[1], int(parts[2]))] = " ".join(parts[3:])
+        elif key == "region":
+            report["region"][parts[1]] = tuple(int(v) for v in parts[2:5])
+        elif key == "input_pin":
+            report["input_pin"][int(parts[1])] = int(parts[2])
+        else:
+            report[key] = " ".join(parts[1:])
+    if "done" not in report:
+        raise Failure("ardour7-lua %s did not finish (exit %d); log: %s\n%s"
+                      % (mode, rc, os.path.join(work, "lua-%s.log" % mode), text[-3000:]))
+    return report
+
+
+def export(env, sess_dir, name, out, work, frames):
+    last = ""
+    for attempt in range(1, 9):
+        if os.path.exists(out):
+            os.remove(out)
+        rc, text = run(["ardour7-export", "-b", "float", "-o", out, sess_dir, name], env, 240,
+                       os.path.join(work, "export-%d.log" % attempt))
+        if rc == 0 and "Done" in text and os.path.exists(out) and wavfile.frame_count(out) >= frames:
+            return
+        last = "exit %d\n%s" % (rc, text[-2000:])
+        log("ardour7-export attempt %d failed (%s), again" % (attempt, last.splitlines()[0]))
+    raise Failure("ardour7-export failed: " + last)
+
+
+def render(renderer, fmt, plugin, lv2_folder, rate, inp, key, out, program, tempo, tweaks,
+           sidechain_bus, position, env):
+    cmd = [renderer, "--format", fmt, "--plugin", plugin, "--rate", str(rate), "--block", str(BLOCK),
+           "--in", inp, "--out", out, "--tempo", str(tempo), "--position", str(position)]
+    if lv2_folder:
+        cmd += ["--lv2-folder", lv2_folder]
+    if program:
+        cmd += ["--program", program]
+    if key:
+        cmd += ["--sidechain", key]
+    if sidechain_bus:
+        cmd += ["--sidechain-bus", sidechain_bus]
+    for t in tweaks:
+        cmd += ["--param", "%s=%s" % (t["param"], t["juce"])]
+    rc, text = run(cmd, env, 240, out + ".log")
+    if rc != 0:
+        raise Failure("bundle_render failed (%d): %s" % (rc, text[-2000:]))
+    info = {}
+    for line in text.splitlines():
+        parts = line.split(" ")
+        if len(parts) == 2 and parts[1].lstrip("-").isdigit():
+            info[parts[0]] = int(parts[1])
+    return info
+
+
+# ---------------------------------------------------------------- comparison
+
+def difference(a, b, lag, start, stop):
+    """Largest and RMS difference of a[n] and b[n + lag] over n in start..stop
+    for both channels."""
+    peak = 0.0
+    where = start
+    acc = 0.0
+    count = 0
+    for c in range(2):
+        x = a[c]
+        y = b[c]
+        for n in range(start, stop):
+            m = n + lag
+            yv = y[m] if 0 <= m < len(y) else 0.0
+            d = abs(x[n] - yv)
+            acc += d * d
+            count += 1
+            if d > peak:
+                peak = d
+                where = n
+    return peak, math.sqrt(acc / max(count, 1)), where
+
+
+def rms(ch, start, stop):
+    acc = 0.0
+    for c in ch:
+        for n in range(start, stop):
+            acc += c[n] * c[n]
+    return math.sqrt(acc / max(1, 2 * (stop - start)))
+
+
+def best_lag(a, b, expected, start, stop, span):
+    """The lag (around the expected one) at which a matches b best; for
+    failure messages only."""
+    best = None
+    step_stop = min(stop, start + 8192)
+    for lag in range(expected - span, expected + span + 1):
+        _, r, _ = difference(a, b, lag, start, step_stop)
+        if best is None or r < best[1]:
+            best = (lag, r)
+    return best[0]
+
+
+# ---------------------------------------------------------------- main
+
+def resolve(table, name, fmt, build_dir):
+    for row in table.get("plugins", []):
+        if row["target"] == name:
+            base = os.path.join(build_dir, row["artefacts"])
+            lv2_folder = os.path.join(base, "LV2")
+            if fmt == "LV2":
+                return row, "LV2", row["lv2uri"], lv2_folder, None
+            return row, "VST3", row["product"], None, os.path.join(base, "VST3", row["product"] + ".vst3")
+    for row in table.get("ardourSelfTest", []):
+        if row["name"] == name:
+            return row, "LV2", row["lv2uri"], row["lv2Folder"], None
+    raise Failure("no plug-in %s in the table" % name)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--table", required=True)
+    ap.add_argument("--plugin", required=True, help="target (plugins) or name (ardourSelfTest)")
+    ap.add_argument("--run", required=True, help="name of the run in the row's ardour list")
+    ap.add_argument("--format", required=True, choices=["LV2", "VST3"])
+    ap.add_argument("--build-dir", required=True)
+    ap.add_argument("--renderer", required=True)
+    ap.add_argument("--rate", type=int, default=48000)
+    ap.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    args = ap.parse_args()
+
+    if shutil.which("ardour7-lua") is None or shutil.which("ardour7-export") is None:
+        log("SKIPPED: ardour7-lua / ardour7-export not installed (Debian package ardour)")
+        return SKIP
+    args.renderer = os.path.abspath(args.renderer)
+    if not os.path.exists(args.renderer):
+        log("FAILED: renderer %s not built" % args.renderer)
+        return 1
+
+    with open(args.table) as f:
+        table = json.load(f)
+
+    work = tempfile.mkdtemp(prefix="zhost-ardour-")
+    ok = False
+    try:
+        row, fmt, ident, lv2_folder, vst3_bundle = resolve(table, args.plugin, args.format,
+                                                           os.path.abspath(args.build_dir))
+        runs = [r for r in row.get("ardour", []) if r["name"] == args.run]
+        if not runs:
+            raise Failure("no run %s for %s" % (args.run, args.plugin))
+        spec = runs[0]
+        tempo = spec.get("tempo", 120)
+        tolerance = spec.get("tolerance", 1e-5)
+        rms_tolerance = spec.get("rmsToleranceDb")
+        pad = int(spec.get("padSeconds", 0) * args.rate) or PAD
+        tweaks = spec.get("tweak", [])
+        sidechain = bool(spec.get("sidechain", False))
+        rate = args.rate
+
+        home = os.path.join(work, "home")
+        os.makedirs(home)
+        lv2_path = ":".join(p for p in [lv2_folder, "/usr/lib/lv2"] if p)
+        env = ardour_env(home, lv2_path)
+
+        plugin_id = ident
+        if fmt == "VST3":
+            if not os.path.isdir(vst3_bundle):
+                raise Failure("VST3 bundle missing: " + vst3_bundle)
+            dest = os.path.join(home, ".vst3", os.path.basename(vst3_bundle))
+            shutil.copytree(vst3_bundle, dest)
+            scan_env = dict(env)
+            # The scanner is not wrapped like the ardour7-* tools: it needs
+            # Ardour's private libraries on the library path.
+            scan_env["LD_LIBRARY_PATH"] = "/usr/lib/ardour7"
+            rc, text = run([VST3_SCANNER, dest], scan_env, 120, os.path.join(work, "vst3-scan.log"))
+            if rc != 0:
+                raise Failure("VST3 scanner failed (%d): %s" % (rc, text[-2000:]))
+        elif lv2_folder and not os.path.isdir(lv2_folder):
+            raise Failure("LV2 folder missing: " + lv2_folder)
+
+        sess_dir = os.path.join(work, "session")
+        name = "zhost"
+        seconds = (pad / rate) + CONTENT_SECONDS + TAIL_SECONDS + 0.2
+        cfg = {
+            "dir": sess_dir, "name": name, "rate": rate, "block": BLOCK, "tempo": tempo,
+            "seconds": "%.3f" % seconds, "plugin_type": fmt, "plugin_id": plugin_id,
+            "preset": spec["program"], "sidechain": "1" if sidechain else "0",
+            "sidechain_channels": spec.get("sidechainChannels", 2),
+            "tweak": "|".join("%s=%s" % (t["param"], t["ardour"]) for t in tweaks),
+        }
+        # The regions, one per track, must start at 0 and hold the whole
+        # recording. Under load Ardour now and then leaves a region whose
+        # start lies at its end (nothing audible): then the session is made
+        # again.
+        for attempt in range(1, 4):
+            shutil.rmtree(sess_dir, ignore_errors=True)
+            made = lua("make", cfg, env, work)
+            n = wavfile.frame_count(made["source"][("In", 0)])
+            regions_ok = all(made["region"].get(t) == (0, n, 0) for t in (["In", "Key"] if sidechain else ["In"]))
+            if regions_ok:
+                break
+            log("unexpected regions %s (sources of %d frames), session made again" % (made["region"], n))
+        if not regions_ok:
+            raise Failure("Ardour recorded no usable regions")
+        log("Ardour: %s, latency %s, preset '%s'" % (made.get("plugin"), made.get("latency"), made.get("preset")))
+        if made.get("preset") != spec["program"]:
+            raise Failure("preset after loading is '%s', not '%s'" % (made.get("preset"), spec["program"]))
+        if sidechain:
+            log("sidechain input pins: %s" % made["input_pin"])
+            if any(made["input_pin"].get(i) == 4294967295 for i in made["input_pin"]):
+                raise Failure("plug-in input pins left unconnected: %s" % made["input_pin"])
+        main = programme(n, rate, 7, pad)
+        wavfile.overwrite_mono_float(made["source"][("In", 0)], main[0])
+        wavfile.overwrite_mono_float(made["source"][("In", 1)], main[1])
+        key = None
+        if sidechain:
+            key = key_signal(n, rate, tempo, pad)
+            wavfile.overwrite_mono_float(made["source"][("Key", 0)], key[0])
+            wavfile.overwrite_mono_float(made["source"][("Key", 1)], key[1])
+        shutil.rmtree(os.path.join(sess_dir, "peaks"), ignore_errors=True)
+
+        bounce_path = os.path.join(work, "bounce.wav")
+        export(env, sess_dir, name, bounce_path, work, n)
+        _, bounce = wavfile.read(bounce_path)
+
+        main_path = os.path.join(work, "main.wav")
+        wavfile.write(main_path, rate, main)
+        key_path = None
+        if key:
+            # Ardour feeds the sidechain without the read-ahead it gives the
+            # track for the plug-in's latency: the key arrives `latency`
+            # samples later than the main input it was recorded against.
+            lat = int(made.get("latency", 0))
+            late = [[0.0] * lat + c[:len(c) - lat] for c in key]
+            key_path = os.path.join(work, "key.wav")
+            wavfile.write(key_path, rate, late)
+        has_sc_bus = bool(row.get("sidechain", False))
+        # LV2 instances always run with every bus enabled (as Ardour and
+        # JUCE's wrapper have them); a VST3 sidechain bus follows the run.
+        bus = None
+        if fmt == "VST3" and has_sc_bus:
+            bus = "on" if sidechain else "off"
+        render_plugin = vst3_bundle if fmt == "VST3" else ident
+        # Ardour hands a plug-in the timeline position at which its output
+        # is heard: the input it processes is `latency` samples ahead of it.
+        position = -int(made.get("latency", 0))
+        ref_path = os.path.join(work, "reference.wav")
+        info = render(args.renderer, fmt, render_plugin, lv2_folder, rate, main_path, key_path, ref_path,
+                      spec["program"], tempo, tweaks, bus, position, env)
+        other_path = os.path.join(work, "other.wav")
+        render(args.renderer, fmt, render_plugin, lv2_folder, rate, main_path, key_path, other_path,
+               spec["otherProgram"], tempo, tweaks, bus, position, env)
+        _, ref = wavfile.read(ref_path)
+        _, other = wavfile.read(other_path)
+
+        latency = info.get("latency", 0)
+        if str(latency) != str(made.get("latency")):
+            raise Failure("Ardour sees latency %s, JUCE hosting %d" % (made.get("latency"), latency))
+        start, stop = pad, n - latency
+        level = rms(ref, start, stop)
+        peak, drms, where = difference(bounce, ref, latency, start, stop)
+        log("bounce vs reference (lag %d): max %.3g at %d, rms %.3g, signal rms %.3g"
+            % (latency, peak, where, drms, level))
+        if level < 1e-4:
+            raise Failure("the reference is silent")
+        rel_db = 20.0 * math.log10(max(drms, 1e-30) / level)
+        if peak > tolerance or (rms_tolerance is not None and rel_db > rms_tolerance):
+            lag = best_lag(bounce, ref, latency, start, stop, max(64, 2 * latency))
+            raise Failure("bounce differs from the reference by %.3g at sample %d, rms %.1f dB below the "
+                          "signal (tolerance %g, %s dB); best alignment at lag %d"
+                          % (peak, where, -rel_db, tolerance, rms_tolerance, lag))
+        # What tells the renders apart must be well above the residue of the
+        # match: the bounce is at least 20 dB closer to the reference.
+        apart = 10.0 * max(drms, 1e-7)
+        _, other_rms, _ = difference(bounce, other, latency, start, stop)
+        log("bounce vs program '%s': rms %.3g" % (spec["otherProgram"], other_rms))
+        if other_rms < apart:
+            raise Failure("programs '%s' and '%s' render alike: the test cannot tell them apart"
+                          % (spec["program"], spec["otherProgram"]))
+
+        if "otherTempo" in spec:
+            # The session tempo must reach the plug-in: at another tempo it renders otherwise.
+            tempo_path = os.path.join(work, "othertempo.wav")
+            render(args.renderer, fmt, render_plugin, lv2_folder, rate, main_path, key_path, tempo_path,
+                   spec["program"], spec["otherTempo"], tweaks, bus, position, env)
+            _, at_other = wavfile.read(tempo_path)
+            _, tempo_rms, _ = difference(bounce, at_other, latency, start, stop)
+            log("bounce vs reference at %s BPM: rms %.3g" % (spec["otherTempo"], tempo_rms))
+            if tempo_rms < apart:
+                raise Failure("the tempo makes no difference: the test cannot tell it reached the plug-in")
+
+        if sidechain:
+            # The key must be heard: without it the plug-in renders otherwise.
+            nokey_path = os.path.join(work, "nokey.wav")
+            render(args.renderer, fmt, render_plugin, lv2_folder, rate, main_path, None, nokey_path,
+                   spec["program"], tempo, tweaks, bus, position, env)
+            _, nokey = wavfile.read(nokey_path)
+            _, nokey_rms, _ = difference(bounce, nokey, latency, start, stop)
+            log("bounce vs reference without key: rms %.3g" % nokey_rms)
+            if nokey_rms < apart:
+                raise Failure("the sidechain key makes no difference: the test cannot tell it reached the plug-in")
+
+        back = lua("check", {"dir": sess_dir, "name": name, "rate": rate, "block": BLOCK}, env, work)
+        if back.get("preset") != spec["program"]:
+            raise Failure("after reload the preset is '%s'" % back.get("preset"))
+        if abs(float(back.get("tempo", 0)) - tempo) > 1e-9:
+            raise Failure("after reload the tempo is %s" % back.get("tempo"))
+        if back.get("latency") != made.get("latency"):
+            raise Failure("after reload the latency is %s" % back.get("latency"))
+        for i, (v, label) in made["param"].items():
+            got = back["param"].get(i)
+            if got is None or abs(got[0] - v) > 1e-6:
+                raise Failure("parameter %d '%s' was %.9g, after reload %s" % (i, label, v, got))
+        log("reload: preset, tempo, latency and %d parameters came back" % len(made["param"]))
+        ok = True
+    except Failure as e:
+        log("FAILED: %s" % e)
+    except subprocess.TimeoutExpired as e:
+        log("FAILED: timeout: %s" % e)
+    finally:
+        if args.keep:
+            log("work folder kept: %s" % work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+            if not ok:
+                log("(run again with --keep to keep the session, logs and renders)")
+    if ok:
+        log("PASSED")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
