@@ -7,8 +7,8 @@
 // Peers: LV2 plug-ins from Debian's archive hosted the same way, set by
 // parameter name to do comparable work; the loudness meter against
 // libebur128. Prints CPU milliseconds per second of audio (thread CPU time,
-// best of five passes), the share of one core, the ratio, and every peer's
-// settings as read back from the plug-in.
+// each second of audio at its cheapest of five passes), the share of one
+// core, the ratio, and every peer's settings as read back from the plug-in.
 //
 //   PeerBench                  the whole table
 //   PeerBench --quick          10 s of material, one pass (a smoke run)
@@ -633,7 +633,8 @@ int main (int argc, char** argv)
                      " %.1f LUFS integrated, %.2f dBTP\n",
                      options.seconds, (double) meter.integrated(), 20.0 * std::log10 ((double) meter.truePeak()));
     }
-    std::printf ("%s; thread CPU time, best of %d pass%s, flush-to-zero on, plug-ins hosted through JUCE %d.%d.%d\n",
+    std::printf ("%s; thread CPU time, each second at its cheapest of %d pass%s, flush-to-zero on,\n"
+                 "plug-ins hosted through JUCE %d.%d.%d\n",
                  cpuModel().c_str(), options.passes, options.passes == 1 ? "" : "es", JUCE_MAJOR_VERSION,
                  JUCE_MINOR_VERSION, JUCE_BUILDNUMBER);
 

@@ -29,8 +29,8 @@ struct StageResult
     std::string name;
     bool measured = false;
     std::string error;
-    double msPerSecond = 0.0;    ///< CPU ms of the measuring thread per second of audio (best pass)
-    double otherThreads = 0.0;   ///< CPU ms per second spent on the process's other threads meanwhile
+    double msPerSecond = 0.0;    ///< CPU ms of the measuring thread per second of audio
+    double otherThreads = 0.0;   ///< CPU ms per second on the process's other threads meanwhile (least of the passes)
     juce::StringArray configuration;
     juce::StringArray problems;  ///< settings that did not take
 };
@@ -64,8 +64,9 @@ struct ChainResult
 
 /** Runs every stage of a chain over the whole material in blocks, each
     stage on the audio the stages before it produced, and times it alone:
-    `passes` passes through the material, the cheapest one counted, after one
-    second of warm-up (in which the hosted plug-ins take their settings).
+    `passes` passes through the material after one second of warm-up (in
+    which the hosted plug-ins take their settings), each second of the
+    material counted at its cheapest pass.
     Time is the measuring thread's CPU time; whatever the process spends on
     other threads meanwhile is recorded apart. */
 inline ChainResult measureChain (const std::vector<Stage>& chain, const ProgramMaterial& material,
@@ -107,11 +108,20 @@ inline ChainResult measureChain (const std::vector<Stage>& chain, const ProgramM
         }
         sr.configuration = subject->configuration;
 
-        double best = std::numeric_limits<double>::max(), bestOther = 0.0;
+        // Each pass is timed in segments of about a second of audio; the
+        // cost is the sum of every segment's cheapest pass, so that work of
+        // other programs on the machine, which hits different segments in
+        // different passes, drops out better than with the cheapest whole pass.
+        const size_t segmentBlocks = std::max<size_t> (1, (size_t) material.sampleRate / (size_t) block);
+        const size_t segmentFrames = segmentBlocks * (size_t) block;
+        std::vector<double> segmentBest ((frames + segmentFrames - 1) / segmentFrames,
+                                         std::numeric_limits<double>::max());
+        double bestOther = std::numeric_limits<double>::max();
         for (int pass = 0; pass < passes; ++pass)
         {
             const double p0 = processCpuSeconds();
             const double t0 = threadCpuSeconds();
+            double segmentStart = t0;
             for (size_t off = 0; off < frames; off += (size_t) block)
             {
                 const int n = (int) std::min<size_t> ((size_t) block, frames - off);
@@ -120,14 +130,17 @@ inline ChainResult measureChain (const std::vector<Stage>& chain, const ProgramM
                 subject->process (l.data(), r.data(), n);
                 std::memcpy (outL.data() + off, l.data(), sizeof (float) * (size_t) n);
                 std::memcpy (outR.data() + off, r.data(), sizeof (float) * (size_t) n);
+                const size_t end = off + (size_t) n;
+                if (end % segmentFrames == 0 || end == frames)
+                {
+                    const double now = threadCpuSeconds();
+                    auto& b = segmentBest[(end - 1) / segmentFrames];
+                    b = std::min (b, now - segmentStart);
+                    segmentStart = now;
+                }
             }
             const double t = threadCpuSeconds() - t0;
-            const double other = std::max (0.0, processCpuSeconds() - p0 - t);
-            if (t < best)
-            {
-                best = t;
-                bestOther = other;
-            }
+            bestOther = std::min (bestOther, std::max (0.0, processCpuSeconds() - p0 - t));
             // The next stage gets what this one made of the material in its first pass.
             if (pass == 0)
             {
@@ -139,6 +152,9 @@ inline ChainResult measureChain (const std::vector<Stage>& chain, const ProgramM
         inR.swap (nextR);
 
         sr.measured = true;
+        double best = 0.0;
+        for (const double b : segmentBest)
+            best += b;
         sr.msPerSecond = 1000.0 * best / audioSeconds;
         sr.otherThreads = 1000.0 * bestOther / audioSeconds;
         result.stages.push_back (sr);
