@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dsp/SoftBypass.h"
+#include "core/host/HostTransport.h"
 #include "core/host/ParamUtil.h"
 #include "core/host/ZEditor.h"
 #include "core/host/ZProcessorBase.h"
@@ -46,6 +47,7 @@ public:
         const int latencySamples = engine.latency();
         setLatencySamples (latencySamples);
         bypassFade.prepare (latencySamples);
+        transport.reset();
         // Sized once here: a longer host block is processed in chunks of this
         // length, so the audio thread never allocates.
         const int capacity = std::max (maxBlock, kMinScratch);
@@ -153,6 +155,7 @@ public:
     SoftBypass bypassFade;
     juce::AudioBuffer<float> dryIn;
     juce::AudioBuffer<float> monoScratch;
+    HostTransport transport { wrapperType == wrapperType_LV2 };
 
 private:
     static constexpr int kMinScratch = 4096;
@@ -163,7 +166,7 @@ private:
                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
         if constexpr (Engine::hasSidechain)
-            buses = buses.withInput ("Sidechain", juce::AudioChannelSet::stereo(), false);
+            buses = buses.withInput ("Sidechain", juce::AudioChannelSet::stereo(), sidechainEnabledByDefault());
         return buses;
     }
 
@@ -179,24 +182,6 @@ private:
         ParamUtil::applyPreset (apvts, Engine::paramDefs(), {}, Engine::presets()[(size_t) index]);
     }
 
-    void writeTransport()
-    {
-        engine.bpm = 120.0;
-        engine.ppqPosition = 0.0;
-        engine.isPlaying = false;
-        engine.positionValid = false;
-        if (auto* head = getPlayHead())
-        {
-            if (const auto pos = head->getPosition())
-            {
-                engine.bpm = pos->getBpm().orFallback (120.0);
-                engine.ppqPosition = pos->getPpqPosition().orFallback (0.0);
-                engine.isPlaying = pos->getIsPlaying();
-                engine.positionValid = true;
-            }
-        }
-    }
-
     void processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed)
     {
         const int n = buffer.getNumSamples();
@@ -210,25 +195,14 @@ private:
         for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
             buffer.clear (ch, 0, n);
 
-        writeTransport();
+        const double rate = sampleRate.load();
+        const auto blockTransport = transport.read (getPlayHead(), n, rate);
+        blockTransport.writeTo (engine);
 
         const float* scLeft = nullptr;
         const float* scRight = nullptr;
         if constexpr (Engine::hasSidechain)
-        {
-            if (getBusCount (true) > 1)
-            {
-                if (auto* bus = getBus (true, 1); bus != nullptr && bus->isEnabled())
-                {
-                    auto sc = getBusBuffer (buffer, true, 1);
-                    if (sc.getNumChannels() > 0)
-                    {
-                        scLeft = sc.getReadPointer (0);
-                        scRight = sc.getNumChannels() > 1 ? sc.getReadPointer (1) : scLeft;
-                    }
-                }
-            }
-        }
+            findSidechain (buffer, scLeft, scRight);
         engine.sidechainConnected.store (scLeft != nullptr);
 
         if (mainChannels > 0)
@@ -237,16 +211,13 @@ private:
             float* right = mainChannels > 1 ? buffer.getWritePointer (1) : nullptr;
             const bool bypassed = hostBypassed || (bypassParam != nullptr && bypassParam->getValue() > 0.5f);
             const int chunk = std::max (1, dryIn.getNumSamples());
-            const double blockPpq = engine.ppqPosition;
-            const double beatsPerSample = engine.bpm / (60.0 * sampleRate.load());
 
             for (int start = 0; start < n; start += chunk)
             {
                 const int len = std::min (chunk, n - start);
                 // Every chunk is a block to the engine, so it gets the host
                 // position of its own first sample, not that of the host block.
-                if (engine.positionValid && engine.isPlaying)
-                    engine.ppqPosition = blockPpq + start * beatsPerSample;
+                blockTransport.advancedBy (start, rate).writeTo (engine);
                 processChunk (left + start, right != nullptr ? right + start : nullptr,
                               scLeft != nullptr ? scLeft + start : nullptr,
                               scRight != nullptr ? scRight + start : nullptr,

@@ -57,7 +57,7 @@ RostaProcessor::RostaProcessor()
     : ZProcessorBase (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)),
+                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), sidechainEnabledByDefault())),
       apvts (*this, nullptr, kStateType, makeLayout()),
       rostaPm (apvts,
                { PresetSection { &ZBraskEngine::paramDefs(), "b_" },
@@ -175,6 +175,7 @@ const juce::String RostaProcessor::getName() const { return kProductId; }
 void RostaProcessor::prepareToPlay (double newSampleRate, int maxBlock)
 {
     prepareLoadAndRate (newSampleRate, maxBlock);
+    hostTransport.reset();
 
     int total = 0;
     for (int s = 0; s < kNumStations; ++s)
@@ -213,22 +214,6 @@ void RostaProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juc
     processAudio (buffer, true);
 }
 
-RostaProcessor::Transport RostaProcessor::readTransport() const
-{
-    Transport t;
-    if (auto* head = getPlayHead())
-    {
-        if (const auto pos = head->getPosition())
-        {
-            t.bpm = pos->getBpm().orFallback (120.0);
-            t.ppq = pos->getPpqPosition().orFallback (0.0);
-            t.playing = pos->getIsPlaying();
-            t.valid = true;
-        }
-    }
-    return t;
-}
-
 void RostaProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed)
 {
     const int n = buffer.getNumSamples();
@@ -243,22 +228,12 @@ void RostaProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBy
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear (ch, 0, n);
 
-    const Transport transport = readTransport();
+    const double rate = sampleRate.load();
+    const TransportState transport = hostTransport.read (getPlayHead(), n, rate);
 
     const float* scLeft = nullptr;
     const float* scRight = nullptr;
-    if (getBusCount (true) > 1)
-    {
-        if (auto* bus = getBus (true, 1); bus != nullptr && bus->isEnabled())
-        {
-            auto sc = getBusBuffer (buffer, true, 1);
-            if (sc.getNumChannels() > 0)
-            {
-                scLeft = sc.getReadPointer (0);
-                scRight = sc.getNumChannels() > 1 ? sc.getReadPointer (1) : scLeft;
-            }
-        }
-    }
+    findSidechain (buffer, scLeft, scRight);
 
     const int mainChannels = std::min (getMainBusNumInputChannels(), buffer.getNumChannels());
     if (mainChannels > 0)
@@ -276,16 +251,13 @@ void RostaProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBy
         float* left = buffer.getWritePointer (0);
         float* right = mainChannels > 1 ? buffer.getWritePointer (1) : nullptr;
         const int piece = dryIn.getNumSamples();
-        const double samplesPerBeat = sampleRate.load() * 60.0 / std::max (transport.bpm, 1.0);
 
         for (int start = 0; start < n; start += piece)
         {
             const int len = std::min (piece, n - start);
             // Each piece is a block to the engines: while the host plays it
             // gets the position of its own first sample.
-            Transport t = transport;
-            if (t.valid && t.playing && start > 0)
-                t.ppq += (double) start / samplesPerBeat;
+            const TransportState t = transport.advancedBy (start, rate);
             processPiece (left + start, right != nullptr ? right + start : nullptr,
                           scLeft != nullptr ? scLeft + start : nullptr,
                           scRight != nullptr ? scRight + start : nullptr,
@@ -297,7 +269,7 @@ void RostaProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBy
 }
 
 void RostaProcessor::processPiece (float* left, float* right, const float* scLeft, const float* scRight, int n,
-                                   const Transport& transport, bool scConnected, const Sequence& sequence,
+                                   const TransportState& transport, bool scConnected, const Sequence& sequence,
                                    const std::array<bool, kNumStations>& active, bool masterBypassed) noexcept
 {
     float* dryL = dryIn.getWritePointer (0);
@@ -320,10 +292,7 @@ void RostaProcessor::processPiece (float* left, float* right, const float* scLef
     for (const int s : sequence)
     {
         auto& engine = stationEngine (s);
-        engine.bpm = transport.bpm;
-        engine.ppqPosition = transport.ppq;
-        engine.isPlaying = transport.playing;
-        engine.positionValid = transport.valid;
+        transport.writeTo (engine);
         engine.sidechainConnected.store (scConnected);
 
         copySamples (stationL, left, n);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/host/HostTransport.h"
 #include "core/dsp/SoftBypass.h"
 #include "core/host/ZProcessorBase.h"
 #include "core/params/FactoryPreset.h"
@@ -140,20 +141,10 @@ public:
     std::array<std::atomic<float>*, kNumStations> stationBypass {};
 
 private:
-    /** Host transport of the current block. */
-    struct Transport
-    {
-        double bpm = 120.0;
-        double ppq = 0.0;
-        bool playing = false;
-        bool valid = false;
-    };
-
     void processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed);
     void processPiece (float* left, float* right, const float* scLeft, const float* scRight, int n,
-                       const Transport& transport, bool scConnected, const Sequence& sequence,
+                       const TransportState& transport, bool scConnected, const Sequence& sequence,
                        const std::array<bool, kNumStations>& active, bool masterBypassed) noexcept;
-    Transport readTransport() const;
 
     void loadRostaPreset (int index);
     void loadStationFactory (int station, int index);
@@ -166,6 +157,7 @@ private:
     juce::AudioBuffer<float> dryIn;
     juce::AudioBuffer<float> stationDry;
     juce::AudioBuffer<float> monoScratch;
+    HostTransport hostTransport { wrapperType == wrapperType_LV2 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RostaProcessor)
 };

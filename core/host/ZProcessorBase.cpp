@@ -67,3 +67,23 @@ std::unique_ptr<juce::XmlElement> ZProcessorBase::stateFromBinary (const void* d
     }
     return xml;
 }
+
+void ZProcessorBase::findSidechain (juce::AudioBuffer<float>& buffer, const float*& left, const float*& right)
+{
+    left = right = nullptr;
+    if (getBusCount (true) < 2)
+        return;
+    auto* bus = getBus (true, 1);
+    if (bus == nullptr || ! bus->isEnabled())
+        return;
+    auto sc = getBusBuffer (buffer, true, 1);
+    if (sc.getNumChannels() == 0)
+        return;
+    left = sc.getReadPointer (0);
+    right = sc.getNumChannels() > 1 ? sc.getReadPointer (1) : left;
+}
+
+bool ZProcessorBase::sidechainEnabledByDefault() noexcept
+{
+    return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_LV2;
+}

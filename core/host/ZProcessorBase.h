@@ -55,6 +55,18 @@ public:
         restores to its default instead of taking the broken value. Any thread. */
     static std::unique_ptr<juce::XmlElement> stateFromBinary (const void* data, int sizeInBytes);
 
+    /** Whether the "Sidechain" bus starts enabled. It is off by default, but
+        under LV2: JUCE's wrapper enables every bus anyway, yet marks the ports
+        of a bus that is off by default optional while reading them without a
+        check, so a host that leaves them unconnected would crash the plug-in.
+        Enabled by default, the ports are mandatory and hosts connect them. */
+    static bool sidechainEnabledByDefault() noexcept;
+
+    /** The sidechain channels of this block: the second input bus when it
+        exists and is enabled; a mono sidechain gives the same pointer twice.
+        Both null otherwise. Audio thread. */
+    void findSidechain (juce::AudioBuffer<float>& buffer, const float*& left, const float*& right);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZProcessorBase)
 };

@@ -320,3 +320,16 @@ TEST_F (ProcessorFixture, UnderLv2TheHostBypassArrivesThroughTheSameFade)
     lv2->processBlock (buffer, midi);
     EXPECT_NE (buffer.getSample (0, n - 1), input[(size_t) (n - 1 - TestEngine::kLatency)]);
 }
+
+TEST_F (ProcessorFixture, UnderLv2TheSidechainPortsAreMandatory)
+{
+    // Off by default everywhere else; under LV2 a bus that is off by default
+    // gets optional ports that JUCE's wrapper reads without a check.
+    EXPECT_FALSE (proc->getBus (true, 1)->isEnabledByDefault());
+
+    const auto previous = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_LV2;
+    auto lv2 = std::make_unique<Proc>();
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous;
+    EXPECT_TRUE (lv2->getBus (true, 1)->isEnabledByDefault());
+}
