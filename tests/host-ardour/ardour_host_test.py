@@ -247,6 +247,37 @@ def rms(ch, start, stop):
     return math.sqrt(acc / max(1, 2 * (stop - start)))
 
 
+def pump_rate(inp, out, lag, start, stop, rate):
+    """The gain the plug-in applies, as output over input level per 10 ms
+    frame in dB, and the strongest modulation frequency of that gain between
+    0.5 and 8 Hz. Returns (frequency, depth in dB between its 10th and 90th
+    percentiles)."""
+    hop = int(0.01 * rate)
+    gains = []
+    for s in range(start + lag, stop - hop, hop):
+        e_out = sum(out[c][i] ** 2 for c in range(2) for i in range(s, s + hop))
+        e_in = sum(inp[c][i - lag] ** 2 for c in range(2) for i in range(s, s + hop))
+        if e_in > 1e-12:
+            gains.append(10.0 * math.log10(max(e_out, 1e-30) / e_in))
+    if len(gains) < 100:
+        raise Failure("too little signal to measure the gain envelope")
+    mean = sum(gains) / len(gains)
+    g = [x - mean for x in gains]
+    frame_rate = rate / hop
+    best_f, best_p = 0.0, -1.0
+    f = 0.5
+    while f <= 8.0:
+        w = 2.0 * math.pi * f / frame_rate
+        re = sum(x * math.cos(w * k) for k, x in enumerate(g))
+        im = sum(x * math.sin(w * k) for k, x in enumerate(g))
+        if re * re + im * im > best_p:
+            best_f, best_p = f, re * re + im * im
+        f += 0.05
+    ordered = sorted(gains)
+    depth = ordered[int(0.9 * len(ordered))] - ordered[int(0.1 * len(ordered))]
+    return best_f, depth
+
+
 def best_lag(a, b, expected, start, stop, span):
     """The lag (around the expected one) at which a matches b best; for
     failure messages only."""
@@ -435,6 +466,16 @@ def main():
         if other_rms < apart:
             raise Failure("programs '%s' and '%s' render alike: the test cannot tell them apart"
                           % (spec["program"], spec["otherProgram"]))
+
+        if "pumpHz" in spec:
+            # Heard in the bounce itself: the gain the plug-in applies rises
+            # and falls at the rate the session tempo gives (2 Hz for quarter
+            # notes at 120 BPM).
+            freq, depth = pump_rate(main, bounce, latency, start, stop, rate)
+            log("gain envelope of the bounce: strongest at %.2f Hz, %.1f dB deep" % (freq, depth))
+            if abs(freq - spec["pumpHz"]) > 0.1 or depth < 3.0:
+                raise Failure("the bounce pumps at %.2f Hz, %.1f dB deep; expected %g Hz"
+                              % (freq, depth, spec["pumpHz"]))
 
         if "otherTempo" in spec:
             # The session tempo must reach the plug-in: at another tempo it renders otherwise.
