@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the host tests need.
-# Does nothing when they are all present already.
+# Installs the Debian 12 packages the build, the tests and the host tests need,
+# plus any packages named as arguments. Does nothing when they are all present.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +14,7 @@ PACKAGES=(
     ffmpeg libebur128-dev sox
     xvfb xauth
     ardour
+    "$@"
 )
 
 missing=()

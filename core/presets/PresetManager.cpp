@@ -7,11 +7,6 @@ namespace
 {
     constexpr int kMaxNameLength = 64;
 
-    bool isBypass (const ParamDef& row) noexcept
-    {
-        return std::strcmp (row.id, "bypass") == 0;
-    }
-
     const juce::String& allowedNameChars()
     {
         static const juce::String chars = juce::String::fromUTF8 (
@@ -43,21 +38,13 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& tree,
 {
     lifetime->owner = this;
 
-    for (const auto& section : sections)
+    forEachPresetParameter ([this] (const ParamDef&, const juce::String& id, juce::RangedAudioParameter&)
     {
-        if (section.defs == nullptr)
-            continue;
-        for (const auto& row : *section.defs)
-        {
-            if (isBypass (row))
-                continue;
-            const auto id = treeId (section, row);
-            if (apvts.getParameter (id) == nullptr || listenedIds.contains (id))
-                continue;
-            apvts.addParameterListener (id, this);
-            listenedIds.add (id);
-        }
-    }
+        if (listenedIds.contains (id))
+            return;
+        apvts.addParameterListener (id, this);
+        listenedIds.add (id);
+    });
     refresh();
 }
 
@@ -303,15 +290,10 @@ void PresetManager::load (int index)
 
 void PresetManager::applyDocument (const juce::XmlElement& root)
 {
-    for (const auto& section : sections)
+    forEachPresetParameter ([] (const ParamDef&, const juce::String&, juce::RangedAudioParameter& p)
     {
-        if (section.defs == nullptr)
-            continue;
-        for (const auto& row : *section.defs)
-            if (! isBypass (row))
-                if (auto* p = apvts.getParameter (treeId (section, row)))
-                    p->setValueNotifyingHost (p->getDefaultValue());
-    }
+        p.setValueNotifyingHost (p.getDefaultValue());
+    });
 
     const juce::String prefix = sections.size() == 1 ? sections.front().prefix : juce::String();
     for (auto* child : root.getChildIterator())
@@ -359,23 +341,12 @@ std::unique_ptr<juce::XmlElement> PresetManager::capture (const juce::String& na
     root->setAttribute ("version", "1");
 
     const bool single = sections.size() == 1;
-    for (const auto& section : sections)
+    forEachPresetParameter ([&] (const ParamDef& row, const juce::String& id, juce::RangedAudioParameter& p)
     {
-        if (section.defs == nullptr)
-            continue;
-        for (const auto& row : *section.defs)
-        {
-            if (isBypass (row))
-                continue;
-            const auto id = treeId (section, row);
-            if (auto* p = apvts.getParameter (id))
-            {
-                auto* child = root->createNewChildElement ("Param");
-                child->setAttribute ("id", single ? juce::String::fromUTF8 (row.id) : id);
-                child->setAttribute ("value", static_cast<double> (p->convertFrom0to1 (p->getValue())));
-            }
-        }
-    }
+        auto* child = root->createNewChildElement ("Param");
+        child->setAttribute ("id", single ? juce::String::fromUTF8 (row.id) : id);
+        child->setAttribute ("value", static_cast<double> (p.convertFrom0to1 (p.getValue())));
+    });
     return root;
 }
 

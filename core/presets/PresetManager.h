@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include "core/params/FactoryPreset.h"
 #include "core/presets/PresetSection.h"
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -200,6 +201,26 @@ public:
 
 private:
     juce::String treeId (const PresetSection& section, const ParamDef& row) const;
+
+    /** Calls fn (row, tree id, parameter) for every row of every section but
+        "bypass" whose parameter the tree holds, in section and row order. */
+    template <typename Fn>
+    void forEachPresetParameter (Fn&& fn) const
+    {
+        for (const auto& section : sections)
+        {
+            if (section.defs == nullptr)
+                continue;
+            for (const auto& row : *section.defs)
+            {
+                if (std::strcmp (row.id, "bypass") == 0)
+                    continue;
+                const auto id = treeId (section, row);
+                if (auto* p = apvts.getParameter (id))
+                    fn (row, id, *p);
+            }
+        }
+    }
     juce::Array<Entry> buildList() const;
     void applyDocument (const juce::XmlElement& root);
     void selectLoaded (int index, const juce::File& file);

@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/support/juce/ScopedHome.h"
+#include "tests/support/juce/StubProcessor.h"
 // Small processors, tables and folders for the host-layer tests.
 #include "core/host/ParamUtil.h"
 #include "core/host/ZProcessorBase.h"
@@ -45,13 +46,13 @@ inline const FactoryPresetList& factory()
     return p;
 }
 
-/** The framework's pure operations filled with nothing. */
-class TestProcessor : public ZProcessorBase
+/** A processor base with a parameter tree over the given tables. */
+class TestProcessor : public ztest::StubProcessor<ZProcessorBase>
 {
 public:
     /** tables: (table, prefix) pairs added to one tree in order. */
     explicit TestProcessor (std::vector<PresetSection> tables = { { &table(), "" } })
-        : ZProcessorBase (BusesProperties()
+        : StubProcessor (BusesProperties()
                               .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
           apvts (*this, nullptr, "STATE", layoutFor (tables))
@@ -74,22 +75,6 @@ public:
         return v != nullptr ? v->load() : -12345.0f;
     }
 
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout layoutFor (const std::vector<PresetSection>& tables)

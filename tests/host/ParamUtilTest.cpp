@@ -1,5 +1,6 @@
 #include "core/host/ParamUtil.h"
 #include "core/params/ParamText.h"
+#include "tests/support/juce/StubProcessor.h"
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -116,25 +117,7 @@ const ParamTable& testTable()
     return defs;
 }
 
-struct Proc : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "t"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using Proc = ztest::StubProcessor<juce::AudioProcessor>;
 
 juce::AudioProcessorValueTreeState::ParameterLayout layoutFor (const juce::String& idPrefix,
                                                                const juce::String& namePrefix)
