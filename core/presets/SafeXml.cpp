@@ -32,7 +32,10 @@ bool SafeXml::isAcceptable (const juce::String& text)
 {
     // Byte scan of the UTF-8 text: every markup character is ASCII and never
     // part of a multi-byte sequence. Comments, CDATA and processing
-    // instructions are skipped; quoted attribute values may hold '>'.
+    // instructions are skipped; quoted attribute values may hold '>' but no
+    // '<' (never legal there): the framework's parser goes on after a broken
+    // attribute and would read a quoted stretch as markup, so no quote may
+    // hide a tag from the depth count.
     //
     // The framework's parser accepts a document that is cut off inside an
     // element and returns the part before the cut (a truncated file or state
@@ -56,7 +59,7 @@ bool SafeXml::isAcceptable (const juce::String& text)
             p = skipPast (p + 9, "]]>");
         else if (startsWithWord (p, "<!DOCTYPE") || startsWithWord (p, "<!ENTITY"))
             return false;
-        else if (p[1] == '?' && depth > 0)
+        else if (p[1] == '?' && sawElement)
             return false; // the framework's parser never gets past text after one
         else if (p[1] == '?' || p[1] == '!')
             p = skipPast (p + 2, ">");
@@ -73,6 +76,8 @@ bool SafeXml::isAcceptable (const juce::String& text)
             ++p;
             for (; *p != 0; ++p)
             {
+                if (*p == '<')
+                    return false;
                 if (quote != 0)
                 {
                     if (*p == quote)

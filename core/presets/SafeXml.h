@@ -9,8 +9,9 @@
     before parsing, so no declared entity is ever expanded and no input can
     exhaust the stack. So are incomplete documents (an element, tag, comment or
     section left open), which the framework's parser would otherwise read as
-    far as they go, and processing instructions inside an element, after which
-    the framework's parser loops for ever when text follows. All functions return empty or false on failure and never
+    far as they go; processing instructions after the root element's start,
+    after which the framework's parser loops for ever when text follows; and a
+    '<' inside a tag, which could hide markup from the depth limit. All functions return empty or false on failure and never
     throw. Any thread. */
 class SafeXml
 {

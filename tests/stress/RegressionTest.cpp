@@ -93,13 +93,23 @@ TEST (StressRegression, IncompleteDocumentsAreRefused)
 }
 
 // The framework's parser loops for ever on a processing instruction inside an
-// element followed by text ("<a><?x?>t</a>"): found by the preset-file fuzzer;
-// a preset file or session state of a few bytes froze the calling thread.
-TEST (StressRegression, ProcessingInstructionInsideAnElementIsRefused)
+// element followed by text ("<a><?x?>t</a>"), also where a broken attribute
+// makes it read a quoted stretch as markup; and it recurses once per level of
+// nesting, also behind such a quote. All found by the preset-file fuzzer: a
+// preset file or session state of a few bytes froze the calling thread, and
+// one under the size limit overflowed its stack.
+TEST (StressRegression, MarkupTheParserCannotSurviveIsRefused)
 {
-    for (const char* text : { "<-><??>\"", "<ZPreset><?pi?>text</ZPreset>", "<a><b/><?x y?> t</a>", "<a><?x?></a>" })
+    for (const char* text : { "<-><??>\"", "<ZPreset><?pi?>text</ZPreset>", "<a><b/><?x y?> t</a>", "<a><?x?></a>",
+                              "<Z p=\"\"n=\"\"><P\"<?\"\"\"/></?>0", "<a b=\"<c>\"/>", "<a/><?after?>" })
         EXPECT_EQ (SafeXml::parseText (text), nullptr) << text;
-    EXPECT_NE (SafeXml::parseText ("<?xml version=\"1.0\"?><?other?><a/><?after?>"), nullptr);
+    EXPECT_NE (SafeXml::parseText ("<?xml version=\"1.0\"?><?other?><a b=\"x>y\"/>"), nullptr);
+
+    std::string hidden = "<Z><P\"";
+    for (int i = 0; i < 300000; ++i)
+        hidden += "<c>";
+    hidden += "\"/></Z>";
+    EXPECT_EQ (SafeXml::parseText (juce::String::fromUTF8 (hidden.c_str())), nullptr);
 }
 
 TEST (StressRegression, TruncatedStateChunkChangesNothing)

@@ -95,6 +95,8 @@ std::vector<Chunk> hostileXml (const std::string& stateText)
                                           "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><STATE presetName=\"&c;&c;&c;\"/>"), true },
         { "deep nesting", wrap (decl + "<STATE>" + repeat ("<a>", 100000) + repeat ("</a>", 100000) + "</STATE>"), true },
         { "unclosed nesting", wrap (decl + "<STATE>" + repeat ("<PARAM>", 50000)), true },
+        { "nesting behind a quote", wrap (decl + "<STATE><P\"" + repeat ("<c>", 250000) + "\"/></STATE>"), true },
+        { "instruction inside", wrap (decl + "<STATE presetName=\"x\"><?pi?>text</STATE>"), true },
         { "not XML", wrap ("this is not xml at all"), true },
         { "empty text", wrap (""), true },
         { "NUL inside", wrap (std::string ("<STATE presetName=\"a\0b\"/>", 26)), true },
