@@ -105,7 +105,13 @@ bool SafeXml::isAcceptable (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseText (const juce::String& text)
 {
-    if (text.isEmpty() || ! isAcceptable (text))
+    // The framework's string functions step over a multi-byte sequence by its
+    // lead byte alone, so text that is not valid UTF-8 could make them read
+    // past its end. (The text's own byte count decodes it, hence strlen.)
+    const char* raw = text.toRawUTF8();
+    if (text.isEmpty()
+        || ! juce::CharPointer_UTF8::isValidString (raw, static_cast<int> (std::strlen (raw)))
+        || ! isAcceptable (text))
         return {};
 
     // A document built from text has no input source, so nothing outside the

@@ -11,7 +11,8 @@
     section left open), which the framework's parser would otherwise read as
     far as they go; processing instructions after the root element's start,
     after which the framework's parser loops for ever when text follows; and a
-    '<' inside a tag, which could hide markup from the depth limit. All functions return empty or false on failure and never
+    '<' inside a tag, which could hide markup from the depth limit. Text that
+    is not valid UTF-8 is refused too. All functions return empty or false on failure and never
     throw. Any thread. */
 class SafeXml
 {

@@ -105,6 +105,11 @@ TEST (StressRegression, MarkupTheParserCannotSurviveIsRefused)
         EXPECT_EQ (SafeXml::parseText (text), nullptr) << text;
     EXPECT_NE (SafeXml::parseText ("<?xml version=\"1.0\"?><?other?><a b=\"x>y\"/>"), nullptr);
 
+    // Text that is not UTF-8: the framework's string functions can read past it.
+    for (const char* text : { "<a b=\"\xf0\"/>", "<a>\xff</a>", "<a/>\xe2\x82", "<a b=\"\xc3\"/>" })
+        EXPECT_EQ (SafeXml::parseText (juce::String::fromUTF8 (text, (int) std::strlen (text))), nullptr) << text;
+    EXPECT_NE (SafeXml::parseText (juce::String::fromUTF8 ("<a b=\"\xc3\xa4\xf0\x9f\x94\x8a\"/>")), nullptr);
+
     std::string hidden = "<Z><P\"";
     for (int i = 0; i < 300000; ++i)
         hidden += "<c>";
