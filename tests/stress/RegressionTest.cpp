@@ -100,8 +100,10 @@ TEST (StressRegression, IncompleteDocumentsAreRefused)
 // one under the size limit overflowed its stack.
 TEST (StressRegression, MarkupTheParserCannotSurviveIsRefused)
 {
-    for (const char* text : { "<-><??>\"", "<ZPreset><?pi?>text</ZPreset>", "<a><b/><?x y?> t</a>", "<a><?x?></a>",
-                              "<Z p=\"\"n=\"\"><P\"<?\"\"\"/></?>0", "<a b=\"<c>\"/>", "<a/><?after?>" })
+    for (const char* text : { "<-><?\?>\"", "<ZPreset><?pi?>text</ZPreset>", "<a><b/><?x y?> t</a>", "<a><?x?></a>",
+                              "<Z p=\"\"n=\"\"><P\"<?\"\"\"/></?>0", "<a b=\"<c>\"/>", "<a/><?after?>",
+                              "<?\?><t d=\"\"><P d=\"\"><t t=\"\"n=\"\"></><!<?\?>></></>", "<a><!x></a>",
+                              "<a><!-- <? --></a>", "<a><![CDATA[<?]]></a>" })
         EXPECT_EQ (SafeXml::parseText (text), nullptr) << text;
     EXPECT_NE (SafeXml::parseText ("<?xml version=\"1.0\"?><?other?><a b=\"x>y\"/>"), nullptr);
 
