@@ -19,8 +19,9 @@ MODE="${1:-all}"
 JOBS="${JOBS:-$(nproc)}"
 ASAN_DIR="${ASAN_BUILD_DIR:-build-asan}"
 TSAN_DIR="${TSAN_BUILD_DIR:-build-tsan}"
-# Tests that run a processor, a preset manager or an editor from more than one thread.
-THREAD_TESTS='Thread|WhileAudioRuns|Posted|Concurrent'
+# Tests that run a processor, a preset manager or an editor from more than
+# one thread (all preset-manager tests: some of their cases use a host thread).
+THREAD_TESTS='Thread|WhileAudioRuns|Posted|Concurrent|^Presets[.]'
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
