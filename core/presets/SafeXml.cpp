@@ -6,20 +6,6 @@
 
 namespace
 {
-    // Case-insensitive match of an ASCII word at p (the word is upper case).
-    bool startsWithWord (const char* p, const char* word) noexcept
-    {
-        for (; *word != 0; ++p, ++word)
-        {
-            char c = *p;
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char> (c - 'a' + 'A');
-            if (c != *word)
-                return false;
-        }
-        return true;
-    }
-
     // Pointer just past the first occurrence of end at or after p, or null.
     const char* skipPast (const char* p, const char* end) noexcept
     {
@@ -31,16 +17,23 @@ namespace
 bool SafeXml::isAcceptable (const juce::String& text)
 {
     // Byte scan of the UTF-8 text: every markup character is ASCII and never
-    // part of a multi-byte sequence. Comments, CDATA and processing
-    // instructions are skipped; quoted attribute values may hold '>'.
-    //
-    // The framework's parser accepts a document that is cut off inside an
-    // element and returns the part before the cut (a truncated file or state
-    // chunk would read as a shorter, valid-looking document), so only complete
-    // documents pass: every construct terminated, every element closed.
+    // part of a multi-byte sequence. It follows the framework's parser where
+    // that matters and refuses what that parser cannot survive or would read
+    // differently:
+    // - a document cut off inside an element, tag, comment or section (the
+    //   parser returns the part before the cut, so a truncated file or state
+    //   would read as a shorter, valid-looking document): every construct must
+    //   be terminated and every element closed;
+    // - declarations (document types, entities and any other "<!"), so no
+    //   declared entity is ever expanded;
+    // - a '<' inside a tag, quoted or not (never legal there): the parser goes
+    //   on after a broken attribute and reads a quoted stretch as markup, which
+    //   could hide nesting from the depth limit;
+    // - a processing instruction anywhere after the root element starts: the
+    //   parser loops for ever when text follows one inside an element.
     const char* p = text.toRawUTF8();
+    const char* root = nullptr;
     int depth = 0;
-    bool sawElement = false;
 
     while (*p != 0)
     {
@@ -54,12 +47,10 @@ bool SafeXml::isAcceptable (const juce::String& text)
             p = skipPast (p + 4, "-->");
         else if (std::strncmp (p, "<![CDATA[", 9) == 0)
             p = skipPast (p + 9, "]]>");
-        else if (startsWithWord (p, "<!DOCTYPE") || startsWithWord (p, "<!ENTITY"))
+        else if (p[1] == '!')
             return false;
-        else if (p[1] == '?' && depth > 0)
-            return false; // the framework's parser never gets past text after one
-        else if (p[1] == '?' || p[1] == '!')
-            p = skipPast (p + 2, ">");
+        else if (p[1] == '?')
+            p = skipPast (p + 2, "?>");
         else if (p[1] == '/')
         {
             if (--depth < 0)
@@ -68,11 +59,15 @@ bool SafeXml::isAcceptable (const juce::String& text)
         }
         else
         {
+            if (root == nullptr)
+                root = p;
             char quote = 0;
             char last = 0;
             ++p;
             for (; *p != 0; ++p)
             {
+                if (*p == '<')
+                    return false;
                 if (quote != 0)
                 {
                     if (*p == quote)
@@ -87,20 +82,28 @@ bool SafeXml::isAcceptable (const juce::String& text)
             if (*p == 0)
                 return false; // cut off inside a tag
             ++p;
-            sawElement = true;
             if (last != '/' && ++depth > kMaxDepth)
                 return false;
         }
 
         if (p == nullptr)
-            return false; // cut off inside a comment, section or end tag
+            return false; // cut off inside a comment, section, instruction or end tag
     }
-    return sawElement && depth == 0;
+
+    if (root == nullptr || depth != 0)
+        return false;
+    return std::strstr (root, "<?") == nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseText (const juce::String& text)
 {
-    if (text.isEmpty() || ! isAcceptable (text))
+    // The framework's string functions step over a multi-byte sequence by its
+    // lead byte alone, so text that is not valid UTF-8 could make them read
+    // past its end. (The text's own byte count decodes it, hence strlen.)
+    const char* raw = text.toRawUTF8();
+    if (text.isEmpty()
+        || ! juce::CharPointer_UTF8::isValidString (raw, static_cast<int> (std::strlen (raw)))
+        || ! isAcceptable (text))
         return {};
 
     // A document built from text has no input source, so nothing outside the

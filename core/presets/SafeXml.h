@@ -4,14 +4,15 @@
 
 /** XML reading for text that comes from outside the plug-in (preset files,
     host session state). The text is always parsed from memory, so the parser
-    never opens another file; documents with a document type declaration or
-    entity definitions, or nested deeper than any of our documents, are refused
-    before parsing, so no declared entity is ever expanded and no input can
-    exhaust the stack. So are incomplete documents (an element, tag, comment or
-    section left open), which the framework's parser would otherwise read as
-    far as they go, and processing instructions inside an element, after which
-    the framework's parser loops for ever when text follows. All functions return empty or false on failure and never
-    throw. Any thread. */
+    never opens another file. Before parsing, documents are refused that the
+    framework's parser cannot survive or would read otherwise than written:
+    declarations (document types, entities: no declared entity is ever
+    expanded), nesting deeper than any of our documents (no input can exhaust
+    the stack), incomplete documents (an element, tag, comment or section left
+    open, which the parser would read as far as they go), a '<' inside a tag,
+    a processing instruction after the root element starts (the parser loops
+    for ever on one followed by text) and text that is not valid UTF-8. All
+    functions return empty or false on failure and never throw. Any thread. */
 class SafeXml
 {
 public:

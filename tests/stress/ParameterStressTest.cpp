@@ -213,7 +213,7 @@ TYPED_TEST (ParameterStress, TextConversionsTakeAnyValueAndAnyText)
     constexpr float inf = std::numeric_limits<float>::infinity();
     const float values[] = { 0.0f, 1.0f, 0.5f, -1.0f, 2.0f, nan, inf, -inf, 1.0e-45f, 1.0e38f };
     const char* texts[] = { "", " ", "nan", "NaN dB", "inf", "-inf", "1e39", "-1e39", "abc", "999999999999999999999",
-                            "-0", "0x7f", "1,5", "\xc3\xa4\xc3\xb6", "\xff\xfe", "12 kHz", "-inf dB", "On", "Aus", "3.4e38" };
+                            "-0", "0x7f", "1,5", "\xc3\xa4\xc3\xb6", "\xef\xbf\xbd\xf0\x9f\x94\x8a", "12 kHz", "-inf dB", "On", "Aus", "3.4e38" };
 
     for (auto* p : proc->getParameters())
     {

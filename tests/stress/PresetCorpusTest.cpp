@@ -1,8 +1,9 @@
 // Hostile preset files in every preset manager's user folder: the corpus of
 // tests/stress/corpus ("reject-*" files must change nothing, "accept-*" files
 // load within range) plus files made here that no repository should hold:
-// oversized files, a huge attribute, a hundred thousand parameters, a FIFO,
-// a link to a device and a folder with a preset's name.
+// oversized files, deep nesting (also behind a broken attribute's quote),
+// many thousand parameters, a FIFO, links to a device and to nothing, and a
+// folder with a preset's name.
 #include "tests/stress/StressProducts.h"
 #include <iostream>
 #include <sys/stat.h>
@@ -42,6 +43,7 @@ void writeGenerated (const juce::File& folder)
     put ("accept-just-under-size-limit.zpreset", head + "<Param id=\"mix\" value=\"0.2\" pad=\"" + std::string ((1 << 20) - 400, 'p') + "\"/>" + tail);
     put ("accept-many-params.zpreset", head + repeat ("  <Param id=\"mix\" value=\"0.35\"/>\r\n", 25000) + tail);
     put ("reject-deep-nesting-100000.zpreset", head + repeat ("<a>", 100000) + repeat ("</a>", 100000) + tail);
+    put ("reject-nesting-behind-a-quote.zpreset", head + "<P\"" + repeat ("<c>", 250000) + "\"/>" + tail);
 
     const auto fifo = folder.getChildFile ("reject-fifo.zpreset").getFullPathName();
     ::mkfifo (fifo.toRawUTF8(), 0600);

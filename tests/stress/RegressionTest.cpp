@@ -93,13 +93,30 @@ TEST (StressRegression, IncompleteDocumentsAreRefused)
 }
 
 // The framework's parser loops for ever on a processing instruction inside an
-// element followed by text ("<a><?x?>t</a>"): found by the preset-file fuzzer;
-// a preset file or session state of a few bytes froze the calling thread.
-TEST (StressRegression, ProcessingInstructionInsideAnElementIsRefused)
+// element followed by text ("<a><?x?>t</a>"), also where a broken attribute
+// makes it read a quoted stretch as markup; and it recurses once per level of
+// nesting, also behind such a quote. All found by the preset-file fuzzer: a
+// preset file or session state of a few bytes froze the calling thread, and
+// one under the size limit overflowed its stack.
+TEST (StressRegression, MarkupTheParserCannotSurviveIsRefused)
 {
-    for (const char* text : { "<-><??>\"", "<ZPreset><?pi?>text</ZPreset>", "<a><b/><?x y?> t</a>", "<a><?x?></a>" })
+    for (const char* text : { "<-><?\?>\"", "<ZPreset><?pi?>text</ZPreset>", "<a><b/><?x y?> t</a>", "<a><?x?></a>",
+                              "<Z p=\"\"n=\"\"><P\"<?\"\"\"/></?>0", "<a b=\"<c>\"/>", "<a/><?after?>",
+                              "<?\?><t d=\"\"><P d=\"\"><t t=\"\"n=\"\"></><!<?\?>></></>", "<a><!x></a>",
+                              "<a><!-- <? --></a>", "<a><![CDATA[<?]]></a>" })
         EXPECT_EQ (SafeXml::parseText (text), nullptr) << text;
-    EXPECT_NE (SafeXml::parseText ("<?xml version=\"1.0\"?><?other?><a/><?after?>"), nullptr);
+    EXPECT_NE (SafeXml::parseText ("<?xml version=\"1.0\"?><?other?><a b=\"x>y\"/>"), nullptr);
+
+    // Text that is not UTF-8: the framework's string functions can read past it.
+    for (const char* text : { "<a b=\"\xf0\"/>", "<a>\xff</a>", "<a/>\xe2\x82", "<a b=\"\xc3\"/>" })
+        EXPECT_EQ (SafeXml::parseText (juce::String::fromUTF8 (text, (int) std::strlen (text))), nullptr) << text;
+    EXPECT_NE (SafeXml::parseText (juce::String::fromUTF8 ("<a b=\"\xc3\xa4\xf0\x9f\x94\x8a\"/>")), nullptr);
+
+    std::string hidden = "<Z><P\"";
+    for (int i = 0; i < 300000; ++i)
+        hidden += "<c>";
+    hidden += "\"/></Z>";
+    EXPECT_EQ (SafeXml::parseText (juce::String::fromUTF8 (hidden.c_str())), nullptr);
 }
 
 TEST (StressRegression, TruncatedStateChunkChangesNothing)

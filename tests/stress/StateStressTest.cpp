@@ -95,6 +95,8 @@ std::vector<Chunk> hostileXml (const std::string& stateText)
                                           "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><STATE presetName=\"&c;&c;&c;\"/>"), true },
         { "deep nesting", wrap (decl + "<STATE>" + repeat ("<a>", 100000) + repeat ("</a>", 100000) + "</STATE>"), true },
         { "unclosed nesting", wrap (decl + "<STATE>" + repeat ("<PARAM>", 50000)), true },
+        { "nesting behind a quote", wrap (decl + "<STATE><P\"" + repeat ("<c>", 250000) + "\"/></STATE>"), true },
+        { "instruction inside", wrap (decl + "<STATE presetName=\"x\"><?pi?>text</STATE>"), true },
         { "not XML", wrap ("this is not xml at all"), true },
         { "empty text", wrap (""), true },
         { "NUL inside", wrap (std::string ("<STATE presetName=\"a\0b\"/>", 26)), true },
@@ -106,7 +108,8 @@ std::vector<Chunk> hostileXml (const std::string& stateText)
                                           "<PARAM id=\"bypass\" value=\"\"/><PARAM id=\"\" value=\"1\"/><PARAM value=\"1\"/>"
                                           "<PARAM id=\"mix\"><PARAM id=\"output\" value=\"5\"/></PARAM>"
                                           "<PARAM id=\"no such id\" value=\"1\"/></STATE>"), false },
-        { "broken keys", wrap (decl + "<STATE presetName=\"\xff\xfe\" presetUser=\"1\" presetFactory=\"2147483647\""
+        { "not UTF-8", wrap (decl + "<STATE presetName=\"\xff\xfe\" presetUser=\"1\"/><!-- \xf0"), true },
+        { "broken keys", wrap (decl + "<STATE presetName=\"\xc3\xa4\" presetUser=\"1\" presetFactory=\"2147483647\""
                                           " presetDirty=\"maybe\" uiScale=\"nan\"/>"), false },
         { "negative factory, huge scale", wrap (decl + "<STATE presetFactory=\"-5\" uiScale=\"1e300\"/>"), false },
         { "lower-case root", wrap (decl + "<state presetUser=\"0\" presetFactory=\"0\"/>"), false },
@@ -182,7 +185,8 @@ TYPED_TEST (StateStress, BrokenAndForeignStatesAreHarmlessAndAValidStateStillRes
         // An exact-size copy, so reading past the host's chunk cannot go unseen
         // in the sanitizer build.
         auto copy = std::make_unique<char[]> (std::max<size_t> (1, c.data.size()));
-        std::memcpy (copy.get(), c.data.data(), c.data.size());
+        if (! c.data.empty())
+            std::memcpy (copy.get(), c.data.data(), c.data.size());
         proc->setStateInformation (c.data.empty() ? nullptr : copy.get(), (int) c.data.size());
 
         const auto after = currentState (*proc);
