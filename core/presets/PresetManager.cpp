@@ -434,13 +434,13 @@ juce::File PresetManager::userFolder() const
 //==============================================================================
 void PresetManager::notify()
 {
-    if (! onChange)
-        return;
-
+    // onChange belongs to the message thread (the editor sets and clears it
+    // there): another thread must not even test it, so it always posts.
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
     if (mm != nullptr && mm->isThisTheMessageThread())
     {
-        onChange();
+        if (onChange)
+            onChange();
         return;
     }
 

@@ -313,6 +313,32 @@ TEST_F (Presets, NotifyIsDirectOnTheMessageThreadAndPostedFromOthers)
     EXPECT_EQ (reached, 0);
 }
 
+// A host thread notifies while the message thread opens and closes editors
+// (sets and empties onChange): the host thread must never read the callback.
+// The thread sanitizer build reports the race if it does.
+TEST_F (Presets, NotifyFromAHostThreadWhileEditorsComeAndGo)
+{
+    std::atomic<int> delivered { 0 };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 2000; ++i)
+            rig.pm.notify();
+    });
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (i % 2 == 0)
+            rig.pm.onChange = [&delivered] { ++delivered; };
+        else
+            rig.pm.onChange = nullptr;
+    }
+    host.join();
+    rig.pm.onChange = [&delivered] { ++delivered; };
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    // Every posted call found the callback of its delivery time.
+    EXPECT_GT (delivered.load(), 0);
+    rig.pm.onChange = nullptr;
+}
+
 // Program changes and state restores on a host thread while the message
 // thread lists, loads, saves and reads the selection. Run it under the
 // thread sanitizer build to check the locking.
