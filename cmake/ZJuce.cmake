@@ -11,10 +11,13 @@ z_glob_sources(Z_HOST_SOURCES
     "${PROJECT_SOURCE_DIR}/ui"
     "${PROJECT_SOURCE_DIR}/editors")
 
+include(ZResources)
+z_add_resources(zresources)
+
 add_library(zhost INTERFACE)
 target_sources(zhost INTERFACE ${Z_HOST_SOURCES})
 target_include_directories(zhost INTERFACE "${PROJECT_SOURCE_DIR}")
-target_link_libraries(zhost INTERFACE zorbel zbrask zdunvel zcore ${Z_JUCE_MODULES})
+target_link_libraries(zhost INTERFACE zorbel zbrask zdunvel zcore zresources ${Z_JUCE_MODULES})
 target_compile_definitions(zhost INTERFACE ${Z_JUCE_DEFINITIONS})
 
 # JUCE plus our host code compiled once for every test and benchmark program
