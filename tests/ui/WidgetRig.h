@@ -102,4 +102,42 @@ private:
 
     juce::AudioProcessorParameter& param;
 };
+/** A mouse event on c at p (pixels of c) from the main mouse source; down is
+    where the press happened. */
+inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> p,
+                                    juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+                                    juce::Point<float> down = {}, int clicks = 1, bool dragged = false)
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), p, mods,
+             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+             &c, &c, juce::Time(), down, juce::Time(), clicks, dragged };
+}
+
+/** Press at from, drag in equal steps to to, release there. */
+inline void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to, int steps = 1,
+                  juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    c.mouseDown (mouseEvent (c, from, mods, from));
+    for (int i = 1; i <= steps; ++i)
+        c.mouseDrag (mouseEvent (c, from + (to - from) * ((float) i / (float) steps), mods, from, 1, true));
+    c.mouseUp (mouseEvent (c, to, mods.withoutMouseButtons(), from, 1, from != to));
+}
+
+/** Press and release at p with the given buttons and keys. */
+inline void click (juce::Component& c, juce::Point<float> p,
+                   juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    c.mouseDown (mouseEvent (c, p, mods, p));
+    c.mouseUp (mouseEvent (c, p, mods.withoutMouseButtons(), p));
+}
+
+/** The component painted over an opaque backdrop, one pixel per pixel. */
+inline juce::Image render (juce::Component& c, juce::Colour backdrop = juce::Colour (0xff101010))
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (backdrop);
+    c.paintEntireComponent (g, false);
+    return image;
+}
 } // namespace widgettest
