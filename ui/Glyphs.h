@@ -11,8 +11,13 @@ bool isSymbolGlyph (juce::juce_wchar c) noexcept;
 /** True when the text holds at least one symbol glyph. */
 bool hasSymbolGlyph (const juce::String& text) noexcept;
 
-/** Fills the symbol c into the square box (centred, sized to its height). */
+/** Fills the symbol c in the current colour, centred in box and sized to the
+    smaller side of the box (the wide bar takes up to 1.5 times that in width).
+    Any other character draws nothing. */
 void drawSymbolGlyph (juce::Graphics& g, juce::juce_wchar c, juce::Rectangle<float> box);
+
+/** Width of the line as drawTextWithSymbols sets it (advances, not ink). */
+float textWidthWithSymbols (const juce::Font& font, const juce::String& text);
 
 /** Draws text in the font like Graphics::drawText (one line, justified in r),
     with every symbol glyph drawn as a path at the font's cap height and
