@@ -1,4 +1,5 @@
 #include "ui/Draw.h"
+#include "ui/Fonts.h"
 #include <cmath>
 #include <cstdint>
 
@@ -23,6 +24,14 @@ juce::ColourGradient radial (juce::Colour inner, juce::Point<float> centre, juce
 void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, float width)
 {
     g.drawRoundedRectangle (r, corner, width);
+}
+
+void textLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
+               const juce::Font& font, juce::Colour colour, juce::Justification just, bool ellipsis)
+{
+    g.setColour (colour);
+    g.setFont (font);
+    g.drawText (text, r, just, ellipsis);
 }
 } // namespace
 
@@ -126,6 +135,50 @@ void drawTitlePlate (juce::Graphics& g, juce::Rectangle<float> r, const Theme& t
     g.setColour (theme.accentColour.withAlpha ((juce::uint8) 0xB2));
     g.strokePath (line, juce::PathStrokeType (1.4f, juce::PathStrokeType::mitered,
                                               juce::PathStrokeType::butt));
+}
+
+void drawModule (juce::Graphics& g, juce::Rectangle<float> r, const Theme& theme,
+                 const juce::String& title, const juce::String& subtitle, juce::Colour colour,
+                 bool lit, bool largeTitle)
+{
+    const float x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+    g.setColour (black (0x73));
+    g.fillRoundedRectangle (x - 1.0f, y + 2.0f, w + 2.0f, h + 2.0f, 10.0f);
+    g.setGradientFill (vertical (theme.buttonHigh, theme.buttonLow, r));
+    g.fillRoundedRectangle (r, 10.0f);
+
+    juce::Path header;
+    header.addRoundedRectangle (x, y, w, 40.0f, 10.0f, 10.0f, true, true, false, false);
+    g.setColour (black (0x29));
+    g.fillPath (header);
+
+    if (w - 16.0f > 0.0f)
+    {
+        g.setColour (white (0x0D));
+        g.drawHorizontalLine ((int) (y + 40.0f), x + 8.0f, x + w - 8.0f);
+    }
+    g.setColour (white (0x12));
+    strokeRounded (g, { x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f }, 9.0f, 1.0f);
+
+    const float k = lit ? 1.0f : 0.25f;
+    g.setColour (withAlpha (colour, 0.1f * k));
+    strokeRounded (g, r, 10.0f, 6.0f);
+    g.setColour (withAlpha (colour, 0.55f * k));
+    strokeRounded (g, r, 10.0f, 1.3f);
+
+    if (largeTitle)
+    {
+        glowText (g, title, { x, y + 6.0f, w, 30.0f }, Fonts::make (Fonts::title(), 25.0f, 0.04f),
+                  lit ? colour : theme.textDim, juce::Justification::centred, lit ? 0.9f : 0.0f);
+        textLine (g, subtitle, { x, y + 36.0f, w, 16.0f }, Fonts::labelF (13.5f, 0.08f), theme.textDim,
+                  juce::Justification::centred, true);
+        return;
+    }
+    textLine (g, title, { x + 16.0f, y + 7.0f, w - 32.0f, 26.0f }, Fonts::boldF (21.0f, 0.06f),
+              lit ? theme.textColour : theme.textDim, juce::Justification::centredLeft, true);
+    if (subtitle.isNotEmpty())
+        textLine (g, subtitle, { x + 16.0f, y + 44.0f, w - 32.0f, 16.0f }, Fonts::labelF (13.0f, 0.08f),
+                  theme.textDim, juce::Justification::centredLeft, true);
 }
 
 void glowText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,

@@ -1,6 +1,7 @@
 // Pixel probes of the hardware-look painters: each helper is rendered into an
 // image over a known background and a few points are checked.
 #include "ui/Draw.h"
+#include "ui/Fonts.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -378,4 +379,156 @@ TEST (DrawMeter, HorizontalAndOtherRangesScaleTheSameWay)
     for (int x = 10; x < 170; ++x)
         litColumns += image.getPixelAt (x, 14).getGreen() > 100 ? 1 : 0;
     EXPECT_NEAR (litColumns, 80 * 3 / 4.2, 4.0);
+}
+
+namespace
+{
+// Bounds of the pixels in which two images differ; empty when they are equal.
+juce::Rectangle<int> difference (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> box;
+    bool any = false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+            {
+                const juce::Rectangle<int> p (x, y, 1, 1);
+                box = any ? box.getUnion (p) : p;
+                any = true;
+            }
+    return box;
+}
+
+juce::Colour brightest (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Colour best = image.getPixelAt (area.getX(), area.getY());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (brightness (image.getPixelAt (x, y)) > brightness (best))
+                best = image.getPixelAt (x, y);
+    return best;
+}
+
+// Module (20, 20, 260, 160) in a 300 x 200 image.
+const juce::Rectangle<float> kModule (20.0f, 20.0f, 260.0f, 160.0f);
+
+juce::Image module (const zui::Theme& theme, const juce::String& title, const juce::String& subtitle,
+                    juce::Colour colour, bool lit, bool large)
+{
+    return render (300, 200, [&] (juce::Graphics& g) {
+        zui::drawModule (g, kModule, theme, title, subtitle, colour, lit, large);
+    });
+}
+} // namespace
+
+TEST (DrawModule, FrameHeaderAndShadow)
+{
+    const auto theme = zui::Theme::orbel();
+    const auto red = juce::Colour (0xFFFF0000);
+    const auto lit = module (theme, "", "", red, true, false);
+    const auto unlit = module (theme, "", "", red, false, false);
+
+    // The colour frame on the left edge is four times as strong when lit.
+    EXPECT_GT (lit.getPixelAt (20, 100).getRed(), unlit.getPixelAt (20, 100).getRed() + 60);
+    EXPECT_GT (unlit.getPixelAt (20, 100).getRed(), unlit.getPixelAt (20, 100).getGreen() + 10);
+    // The header band darkens the top 40 units; the body below follows the gradient.
+    EXPECT_LT (brightness (lit.getPixelAt (150, 58)), brightness (lit.getPixelAt (150, 62)) - 3.0f);
+    EXPECT_TRUE (near (lit, 150, 62, theme.buttonHigh.interpolatedWith (theme.buttonLow, 42.5f / 160.0f), 3));
+    // Shadow two units below the body, nothing further out.
+    EXPECT_TRUE (near (lit, 150, 183, over (kBackground, juce::Colours::black.withAlpha ((juce::uint8) 0x73)), 4));
+    EXPECT_TRUE (near (lit, 150, 186, kBackground, 0));
+    EXPECT_TRUE (near (lit, 15, 100, kBackground, 0));
+}
+
+TEST (DrawModule, NormalTitleAndSubtitle)
+{
+    const auto theme = zui::Theme::brask();
+    for (const bool isLit : { true, false })
+    {
+        SCOPED_TRACE (isLit);
+        const auto bare = module (theme, "", "", theme.accentColour, isLit, false);
+        const auto titled = module (theme, "SATURATION", "", theme.accentColour, isLit, false);
+        const auto both = module (theme, "SATURATION", "Tube drive", theme.accentColour, isLit, false);
+
+        // Title: left-aligned in (36, 27, 228, 26), white-ish when lit, dim otherwise.
+        const auto title = difference (bare, titled);
+        ASSERT_FALSE (title.isEmpty());
+        EXPECT_GE (title.getX(), 36);
+        EXPECT_LE (title.getX(), 40);
+        EXPECT_LT (title.getRight(), 264);
+        EXPECT_GE (title.getY(), 27);
+        EXPECT_LE (title.getBottom(), 53);
+        EXPECT_TRUE (near (titled, 0, 0, kBackground, 0));
+        const auto ink = brightest (titled, title);
+        EXPECT_LE (channelDistance (ink, isLit ? theme.textColour : theme.textDim), 12)
+            << ink.toDisplayString (true);
+
+        // An empty subtitle leaves its box untouched; a given one is drawn inside it, dim.
+        const auto subtitle = difference (titled, both);
+        ASSERT_FALSE (subtitle.isEmpty());
+        EXPECT_GE (subtitle.getX(), 36);
+        EXPECT_GE (subtitle.getY(), 64);
+        EXPECT_LE (subtitle.getBottom(), 80);
+        EXPECT_LE (channelDistance (brightest (both, subtitle), theme.textDim), 12);
+        for (int y = 64; y < 80; ++y)
+            for (int x = 36; x < 264; ++x)
+                ASSERT_EQ (titled.getPixelAt (x, y), titled.getPixelAt (28, y)) << x << ", " << y;
+    }
+}
+
+TEST (DrawModule, LargeTitleIsCentredAndGlowsOnlyWhenLit)
+{
+    const auto theme = zui::Theme::dunvel();
+    const auto bare = module (theme, "", "", theme.accentColour, true, true);
+    const auto lit = module (theme, "PUMP", "", theme.accentColour, true, true);
+    const auto unlit = module (theme, "PUMP", "", theme.accentColour, false, true);
+    const auto bareUnlit = module (theme, "", "", theme.accentColour, false, true);
+
+    const auto litInk = difference (bare, lit), unlitInk = difference (bareUnlit, unlit);
+    ASSERT_FALSE (unlitInk.isEmpty());
+    EXPECT_NEAR (unlitInk.getCentreX(), 150, 2);
+    EXPECT_NEAR (litInk.getCentreX(), 150, 2);
+    // The halo reaches 3 * 0.035 * 25 = 2.6 units beyond the letters on every side.
+    EXPECT_GE (litInk.getWidth() - unlitInk.getWidth(), 4);
+    EXPECT_GE (litInk.getHeight() - unlitInk.getHeight(), 4);
+    EXPECT_LE (litInk.getWidth() - unlitInk.getWidth(), 8);
+    EXPECT_LE (channelDistance (brightest (lit, litInk), theme.accentColour), 12);
+    EXPECT_LE (channelDistance (brightest (unlit, unlitInk), theme.textDim), 12);
+
+    // The subtitle sits centred below the title.
+    const auto withSub = module (theme, "PUMP", "Sidechain duck", theme.accentColour, true, true);
+    const auto sub = difference (lit, withSub);
+    ASSERT_FALSE (sub.isEmpty());
+    EXPECT_NEAR (sub.getCentreX(), 150, 2);
+    EXPECT_GE (sub.getY(), 56);
+    EXPECT_LE (sub.getBottom(), 72);
+}
+
+TEST (GlowText, HaloOfFourShiftedCopiesAtThreeDistances)
+{
+    const auto font = zui::Fonts::boldF (100.0f, 0.0f);
+    const auto colour = juce::Colour (0xFF00FF00);
+    const auto text = [&] (float glow) {
+        return render (300, 200, [&] (juce::Graphics& g) {
+            zui::glowText (g, "I", { 50.0f, 20.0f, 200.0f, 160.0f }, font, colour,
+                           juce::Justification::centred, glow);
+        });
+    };
+    const auto blank = render (300, 200, [] (juce::Graphics&) {});
+    const auto plain = text (0.0f), glowing = text (1.0f), strong = text (2.0f);
+
+    const auto letter = difference (blank, plain), halo = difference (blank, glowing);
+    ASSERT_FALSE (letter.isEmpty());
+    // Copies shifted by up to 0.105 of the font height: 10.5 units on each side.
+    EXPECT_NEAR (letter.getX() - halo.getX(), 10.5, 1.5);
+    EXPECT_NEAR (halo.getRight() - letter.getRight(), 10.5, 1.5);
+    EXPECT_NEAR (letter.getY() - halo.getY(), 10.5, 1.5);
+    EXPECT_EQ (difference (blank, strong), halo);
+
+    // Nine units right of the letter only the farthest right copy reaches: colour at 0.07 * glow.
+    const int x = letter.getRight() + 8, y = letter.getCentreY();
+    EXPECT_TRUE (near (glowing, x, y, over (kBackground, zui::withAlpha (colour, 0.07f)), 2));
+    EXPECT_TRUE (near (strong, x, y, over (kBackground, zui::withAlpha (colour, 0.14f)), 2));
+    // The letter itself is drawn in the full colour on top.
+    EXPECT_TRUE (near (glowing, letter.getCentreX(), y, colour, 2));
 }
