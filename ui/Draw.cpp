@@ -1,5 +1,6 @@
 #include "ui/Draw.h"
 #include "ui/Fonts.h"
+#include "ui/Glyphs.h"
 #include <cmath>
 #include <cstdint>
 
@@ -30,8 +31,7 @@ void textLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<floa
                const juce::Font& font, juce::Colour colour, juce::Justification just, bool ellipsis)
 {
     g.setColour (colour);
-    g.setFont (font);
-    g.drawText (text, r, just, ellipsis);
+    drawTextWithSymbols (g, text, r, font, just, ellipsis);
 }
 } // namespace
 
@@ -184,21 +184,22 @@ void drawModule (juce::Graphics& g, juce::Rectangle<float> r, const Theme& theme
 void glowText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
                const juce::Font& font, juce::Colour colour, juce::Justification just, float glow)
 {
-    g.setFont (font);
+    // Symbols the fonts lack are drawn as paths, never as empty boxes.
+    const auto draw = [&] (juce::Rectangle<float> box) { drawTextWithSymbols (g, text, box, font, just, false); };
     if (glow > 0.0f)
     {
         g.setColour (withAlpha (colour, 0.07f * glow));
         for (int n = 3; n >= 1; --n)
         {
             const float d = (float) n * 0.035f * font.getHeight();
-            g.drawText (text, r.translated (-d, 0.0f), just, false);
-            g.drawText (text, r.translated (d, 0.0f), just, false);
-            g.drawText (text, r.translated (0.0f, -d), just, false);
-            g.drawText (text, r.translated (0.0f, d), just, false);
+            draw (r.translated (-d, 0.0f));
+            draw (r.translated (d, 0.0f));
+            draw (r.translated (0.0f, -d));
+            draw (r.translated (0.0f, d));
         }
     }
     g.setColour (colour);
-    g.drawText (text, r, just, false);
+    draw (r);
 }
 
 void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, const Theme& theme, float cs)

@@ -532,3 +532,25 @@ TEST (GlowText, HaloOfFourShiftedCopiesAtThreeDistances)
     // The letter itself is drawn in the full colour on top.
     EXPECT_TRUE (near (glowing, letter.getCentreX(), y, colour, 2));
 }
+
+TEST (GlowText, SymbolsTheFontsLackAreDrawnAsShapes)
+{
+    // A right-pointing triangle: solid in the middle, empty in the top-right corner of its
+    // bounds (an empty box drawn for a missing glyph would be the opposite).
+    const auto colour = juce::Colour (0xFFFFFF00);
+    const auto blank = render (300, 200, [] (juce::Graphics&) {});
+    for (const float glow : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (glow);
+        const auto image = render (300, 200, [&] (juce::Graphics& g) {
+            zui::glowText (g, juce::String::fromUTF8 ("\xe2\x96\xb6"), { 50.0f, 20.0f, 200.0f, 160.0f },
+                           zui::Fonts::boldF (100.0f, 0.0f), colour, juce::Justification::centred, glow);
+        });
+        const auto shape = difference (blank, image);
+        ASSERT_GT (shape.getWidth(), 20);
+        ASSERT_GT (shape.getHeight(), 20);
+        EXPECT_TRUE (near (image, shape.getCentreX(), shape.getCentreY(), colour, 2));
+        EXPECT_TRUE (near (image, shape.getCentreX() - shape.getWidth() / 4, shape.getCentreY(), colour, 2));
+        EXPECT_TRUE (near (image, shape.getRight() - 4, shape.getY() + 4, kBackground, 0));
+    }
+}
