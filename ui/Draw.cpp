@@ -22,11 +22,6 @@ juce::ColourGradient radial (juce::Colour inner, juce::Point<float> centre, juce
     return juce::ColourGradient (inner, centre, outer, edge, true);
 }
 
-void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, float width)
-{
-    g.drawRoundedRectangle (r, corner, width);
-}
-
 void textLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r,
                const juce::Font& font, juce::Colour colour, juce::Justification just, bool ellipsis)
 {
@@ -158,13 +153,13 @@ void drawModule (juce::Graphics& g, juce::Rectangle<float> r, const Theme& theme
         g.drawHorizontalLine ((int) (y + 40.0f), x + 8.0f, x + w - 8.0f);
     }
     g.setColour (white (0x12));
-    strokeRounded (g, { x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f }, 9.0f, 1.0f);
+    g.drawRoundedRectangle ({ x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f }, 9.0f, 1.0f);
 
     const float k = lit ? 1.0f : 0.25f;
     g.setColour (withAlpha (colour, 0.1f * k));
-    strokeRounded (g, r, 10.0f, 6.0f);
+    g.drawRoundedRectangle (r, 10.0f, 6.0f);
     g.setColour (withAlpha (colour, 0.55f * k));
-    strokeRounded (g, r, 10.0f, 1.3f);
+    g.drawRoundedRectangle (r, 10.0f, 1.3f);
 
     if (largeTitle)
     {
@@ -218,11 +213,11 @@ void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, const Theme& theme
     for (int i = 0; i < 4; ++i)
     {
         g.setColour (black (shade[i]));
-        strokeRounded (g, r.reduced ((float) i), cs, 1.0f);
+        g.drawRoundedRectangle (r.reduced ((float) i), cs, 1.0f);
     }
 
     g.setColour (theme.accentColour.withAlpha ((juce::uint8) 0x38));
-    strokeRounded (g, r.expanded (1.5f), cs + 1.5f, 1.0f);
+    g.drawRoundedRectangle (r.expanded (1.5f), cs + 1.5f, 1.0f);
 }
 
 void led (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour, bool on, bool round)

@@ -109,6 +109,29 @@ void meters (juce::Graphics& g, const zui::Theme& t, float h)
     caption (g, t, "horizontal, -48..+6 dB", 250.0f, 506.0f, 240.0f);
 }
 
+void details (juce::Graphics& g, const zui::Theme& t)
+{
+    caption (g, t, "drawScrew: radius 6, 12, 24", 520.0f, 470.0f, 300.0f);
+    zui::drawScrew (g, { 540.0f, 530.0f }, 6.0f);
+    zui::drawScrew (g, { 580.0f, 530.0f }, 12.0f);
+    zui::drawScrew (g, { 640.0f, 530.0f }, 24.0f);
+
+    caption (g, t, "4x: screw, leds on / off, lamp, meter top at 0 dB", 720.0f, 470.0f, 400.0f);
+    juce::Graphics::ScopedSaveState save (g);
+    g.reduceClipRegion (720, 490, 520, 210);
+    g.addTransform (juce::AffineTransform::scale (4.0f).translated (720.0f, 490.0f));
+    zui::drawChassis (g, { 0.0f, 0.0f, 130.0f, 52.0f }, t);
+    zui::drawScrew (g, { 12.0f, 14.0f }, 6.0f);
+    zui::led (g, { 28.0f, 8.0f, 12.0f, 12.0f }, t.accentColour, true, true);
+    zui::led (g, { 48.0f, 8.0f, 12.0f, 12.0f }, t.accentColour, true, false);
+    zui::led (g, { 28.0f, 30.0f, 12.0f, 12.0f }, t.accentColour, false, true);
+    zui::led (g, { 48.0f, 30.0f, 12.0f, 12.0f }, t.accentColour, false, false);
+    zui::drawLamp (g, { 72.0f, 10.0f, 14.0f, 14.0f }, t.alarm, true);
+    zui::drawLamp (g, { 72.0f, 32.0f, 14.0f, 14.0f }, t.alarm, false);
+    // A 288-unit meter (4 units per dB) from +10.5 dB down to -2.5 dB, level and peak at 0 dB.
+    zui::drawMeter (g, { 104.0f, -6.0f, 8.0f, 288.0f }, 1.0f, 1.0f, t);
+}
+
 juce::Image page (const zui::Theme& t, const juce::String& name)
 {
     constexpr int w = 1260, h = 720;
@@ -119,6 +142,7 @@ juce::Image page (const zui::Theme& t, const juce::String& name)
     screens (g, t);
     indicators (g, t);
     meters (g, t, (float) h);
+    details (g, t);
     return image;
 }
 
