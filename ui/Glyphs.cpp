@@ -156,7 +156,10 @@ void drawTextWithSymbols (juce::Graphics& g, const juce::String& text, juce::Rec
         line.removeRangeOfGlyphs (fit, -1);
         if (ellipsis && n > 3 && fit >= 3)
         {
-            const float dot = font.getStringWidthFloat ("..") * 0.5f;
+            juce::Array<int> dotGlyphs;
+            juce::Array<float> dotXs;
+            font.getGlyphPositions ("..", dotGlyphs, dotXs);
+            const float dot = dotXs[1];
             float dotsX = 0.0f;
             while (line.getNumGlyphs() > 0)
             {
