@@ -56,9 +56,21 @@ public:
     void drawTooltip (juce::Graphics&, const juce::String& text, int w, int h) override;
     void drawCornerResizer (juce::Graphics&, int w, int h, bool mouseOver, bool dragging) override;
 
-    /** Resolves the default sans-serif font to Rajdhani SemiBold for every
-        component drawn by this look and feel, whatever the global default. */
+    /** The default sans-serif as Rajdhani SemiBold (Bold when the font is
+        bold). The framework only asks the global default look and feel (and
+        caches its answer process-wide), so this serves direct calls; the
+        three overrides below put our typeface on what components draw. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+    /** A label's font, moved onto Rajdhani when it names the default
+        sans-serif (height, kerning and horizontal scale kept). */
+    juce::Font getLabelFont (juce::Label&) override;
+    /** Labels whose text holds symbols the fonts lack draw them as shapes. */
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+    /** Also moves a text editor's default sans-serif text onto Rajdhani: an
+        editor asks for its caret whenever it joins a hierarchy or its look
+        and feel changes. */
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
 };
 
 /** The theme of c's look and feel when that is a zui::LookAndFeel, otherwise
