@@ -72,7 +72,11 @@ float LookaheadLimiter::process (float& left, float& right, float peak, float ce
     {
         const float release = releaseMs > 0.01f ? releaseMs : 0.01f;
         const float c = std::exp (-1.0f / (release * 0.001f * sampleRate));
-        heldGain = (1.0f - c) * (windowMin - heldGain) + heldGain;
+        const float released = (1.0f - c) * (windowMin - heldGain) + heldGain;
+        // Near the target a release step falls below the resolution of the
+        // gain and the recovery would stall for good (at 120 ms about
+        // 0.0015 dB short of unity): the last step lands on the target.
+        heldGain = released == heldGain ? windowMin : released;
     }
 
     // Moving average over L samples; re-summed exactly once per lap so the

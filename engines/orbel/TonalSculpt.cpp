@@ -11,6 +11,9 @@ constexpr double kDetectorFreq[TonalSculpt::kNumBands] = { 60.0, 320.0, 3000.0, 
 constexpr ParamRow kGainRow[TonalSculpt::kNumBands] = { kTsSub, kTsLow, kTsHigh, kTsAir };
 constexpr ParamRow kFreqRow[TonalSculpt::kNumBands] = { kTsF1, kTsF2, kTsF3, kTsF4 };
 
+// A band is redesigned when its gain moved by more than this since the last design.
+constexpr float kGainStepDb = 0.003f;
+
 float envelopeDb (float env) noexcept
 {
     return env <= 1.0e-9f ? -120.0f : std::max (20.0f * std::log10 (env), -120.0f);
@@ -60,9 +63,16 @@ void TonalSculpt::controlStep (const BlockParams& p) noexcept
         const float spread = envelopeDb (sculptFastEnv[k]) - envelopeDb (sculptSlowEnv[k]);
         const float d = std::clamp ((spread - 1.5f) / 6.0f, 0.0f, 1.0f) * dyn;
         const float target = (g < 0.0f ? g * (1.0f + d) : g * (1.0f - d)) - 1.5f * d * dyn;
-        const float eased = sculptGainDb[k] + 0.25f * (target - sculptGainDb[k]);
+        // A quarter of the way per step; once a step would be too small to
+        // redesign the band, the glide lands on the target itself (it would
+        // otherwise stop up to four such steps short for good: a flat band a
+        // hundredth of a dB off, which shows in a null against the input).
+        const float step = 0.25f * (target - sculptGainDb[k]);
+        const float eased = std::fabs (step) <= kGainStepDb ? target : sculptGainDb[k] + step;
+        const bool lands = eased == target && sculptGainDb[k] != target;
 
-        if (std::fabs (eased - sculptGainDb[k]) > 0.003f || std::fabs (f - sculptFreq[k]) > 0.1f || ! sculptCoefsValid)
+        if (std::fabs (eased - sculptGainDb[k]) > kGainStepDb || lands || std::fabs (f - sculptFreq[k]) > 0.1f
+            || ! sculptCoefsValid)
         {
             sculptGainDb[k] = eased;
             sculptFreq[k] = f;
