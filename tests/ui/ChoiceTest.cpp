@@ -5,6 +5,7 @@
 #include "engines/orbel/ZOrbelEngine.h"
 #include "rosta/RostaProcessor.h"
 #include "ui/Choice.h"
+#include <limits>
 
 using namespace widgettest;
 using zui::Choice;
@@ -117,4 +118,20 @@ TEST (Choice, NoRowANonChoiceRowOrAnIdTheTreeLacksGivesAnEmptyOrUnboundBox)
         box.setSelectedItemIndex (2, juce::sendNotificationSync); // nothing bound or nothing to pick
     }
     EXPECT_FLOAT_EQ (rig.get ("x_type"), 0.0f);
+}
+
+TEST (Choice, ANonFiniteValueFromOutsideSelectsNoStrayItemAndTheNextValueSelectsAgain)
+{
+    Rig rig;
+    Choice box (rig.apvts, "x_", table(), "type", false);
+    auto& param = rig.param ("x_type");
+    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity() })
+    {
+        param.setValueNotifyingHost (bad);
+        EXPECT_GE (box.getSelectedId(), 0) << bad;
+        EXPECT_LE (box.getSelectedId(), 7) << bad;
+        param.setValueNotifyingHost (param.convertTo0to1 (3.0f));
+        EXPECT_EQ (box.getSelectedId(), 4) << bad;
+    }
 }

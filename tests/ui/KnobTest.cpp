@@ -291,6 +291,8 @@ TEST (Knob, ReturnClosesTheEntryAndAnUnboundKnobOnlyClosesIt)
     {
         auto k = knob (rig, "gain", KnobStyle::standard, false, 100, 100, prefix);
         EXPECT_EQ (k->handle.isBound(), juce::String (prefix) == "x_");
+        drag (k->slider, { 50.0f, 40.0f }, { 50.0f, 0.0f }, 2); // unbound: moves only the slider
+        k->slider.mouseDoubleClick (mouseEvent (k->slider, { 50.0f, 40.0f }, left, { 50.0f, 40.0f }, 2));
         k->editValue();
         ASSERT_NE (k->entryEditor(), nullptr);
         k->entryEditor()->setText ("5");
