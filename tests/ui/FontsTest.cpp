@@ -101,3 +101,31 @@ TEST (Fonts, UpperCaseIsTheSameInEveryLocale)
         EXPECT_EQ (zui::upper (juce::String::fromUTF8 (in)), juce::String::fromUTF8 (out));
     }
 }
+
+TEST (Fonts, EveryFaceHasTheLettersAndSignsOurCaptionsUse)
+{
+    // German letters, quotes, dashes, ellipsis, minus sign and the signs of the
+    // read-outs; a missing one would draw as the face's empty box (.notdef),
+    // which a character no face has ("あ") shows.
+    const auto used = juce::String::fromUTF8 ("\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9"
+                                              "\xe2\x80\x9e\xe2\x80\x9c\xe2\x80\x93\xe2\x80\x94\xe2\x80\xa6\xe2\x88\x92"
+                                              "\xc2\xb1\xc2\xb7\xc2\xb0\xc3\x97%+-.,:;()[]/");
+    const auto missing = juce::String::fromUTF8 ("\xe3\x81\x82");
+    for (auto face : { Fonts::label(), Fonts::bold(), Fonts::mono(), Fonts::title() })
+    {
+        SCOPED_TRACE (face->getName() + " " + face->getStyle());
+        juce::Array<int> glyphs;
+        juce::Array<float> xs;
+        face->getGlyphPositions (used + missing, glyphs, xs);
+        ASSERT_EQ (glyphs.size(), used.length() + 1);
+        juce::Path notdef;
+        face->getOutlineForGlyph (glyphs.getLast(), notdef);
+        for (int i = 0; i < used.length(); ++i)
+        {
+            juce::Path outline;
+            face->getOutlineForGlyph (glyphs[i], outline);
+            EXPECT_FALSE (outline.isEmpty() || outline.toString() == notdef.toString())
+                << juce::String::charToString (used[i]).toStdString();
+        }
+    }
+}
