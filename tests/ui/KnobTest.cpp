@@ -1,5 +1,6 @@
 #include "tests/ui/WidgetRig.h"
 #include "ui/Knob.h"
+#include "ui/LookAndFeel.h"
 #include "ui/Theme.h"
 
 using namespace widgettest;
@@ -335,4 +336,47 @@ TEST (Knob, AccentAndTooltipReachTheSlider)
     k->setTooltip (tip);
     EXPECT_EQ (k->getTooltip(), tip);
     EXPECT_EQ (k->slider.getTooltip(), tip);
+}
+
+TEST (Knob, EntryIsSizedFromTheKnobAndTheBoxTakesTheKnobsLookAndFeel)
+{
+    Rig rig;
+    zui::LookAndFeel laf (zui::Theme::orbel());
+    struct Case
+    {
+        int w, h;
+        int editorW, editorH;
+    };
+    const Case cases[] { { 60, 70, 80, 22 }, { 100, 150, 100, 30 }, { 200, 90, 200, 22 } };
+    for (const auto& c : cases)
+    {
+        auto k = knob (rig, "gain", KnobStyle::standard, false, c.w, c.h);
+        k->setLookAndFeel (&laf);
+        k->editValue();
+        ASSERT_NE (k->entryEditor(), nullptr);
+        EXPECT_EQ (k->entryEditor()->getWidth(), c.editorW) << c.w << "x" << c.h;
+        EXPECT_EQ (k->entryEditor()->getHeight(), c.editorH) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ (k->entryEditor()->getFont().getHeight(), juce::jmax (12.0f, 0.16f * (float) c.h));
+        EXPECT_EQ (&k->entryBox()->getLookAndFeel(), &laf);
+        k.reset(); // closes the box before the look and feel goes
+    }
+}
+
+TEST (Knob, ValueBoxTakesTheScreenOfTheToolkitThemeItIsShownIn)
+{
+    Rig rig;
+    const juce::Colour backdrop (0xff808080);
+    for (const auto& theme : { zui::Theme::orbel(), zui::Theme::dunvel(), zui::Theme::rosta() })
+    {
+        zui::LookAndFeel laf (theme);
+        juce::Component panel;
+        panel.setLookAndFeel (&laf);
+        panel.setSize (100, 100);
+        auto k = knob (rig, "gain", KnobStyle::standard, true, 100, 100);
+        panel.addAndMakeVisible (*k);
+        const auto image = render (*k, backdrop);
+        EXPECT_EQ (image.getPixelAt (17, 84), theme.screen);
+        panel.removeChildComponent (k.get());
+        panel.setLookAndFeel (nullptr);
+    }
 }
