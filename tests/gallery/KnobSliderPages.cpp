@@ -204,8 +204,57 @@ juce::Image page (const Theme& theme)
     return gallery::snapshot (sheet, 1.5f);
 }
 
+/** The typed entry as it opens over knobs of three sizes: the knob's own
+    entry goes to the desktop, so the same editor and call-out box are
+    shown here inside the sheet. */
+juce::Image entryPage (const Theme& theme)
+{
+    zui::LookAndFeel laf (theme);
+    Tree tree;
+    juce::Component sheet;
+    sheet.setLookAndFeel (&laf);
+    sheet.setSize (620, 260);
+    std::vector<std::unique_ptr<Knob>> knobs;
+    std::vector<std::unique_ptr<juce::TextEditor>> editors;
+    std::vector<std::unique_ptr<juce::CallOutBox>> boxes;
+    const juce::Rectangle<int> places[] { { 40, 150, 64, 70 }, { 210, 120, 100, 130 }, { 420, 140, 150, 110 } };
+    const char* ids[] { "gain", "freq", "order" };
+    for (int i = 0; i < 3; ++i)
+    {
+        auto k = std::make_unique<Knob> (tree.apvts, "", defs(), ids[i], "VALUE", KnobStyle::standard, false);
+        k->setBounds (places[i]);
+        sheet.addAndMakeVisible (*k);
+        auto ed = std::make_unique<juce::TextEditor>();
+        ed->setJustification (juce::Justification::centred);
+        ed->setFont (zui::Fonts::monoF (juce::jmax (12.0f, 0.16f * (float) k->getHeight())));
+        ed->setText (k->handle.text(), false);
+        ed->selectAll();
+        ed->setSize (juce::jmax (80, k->getWidth()), juce::jmax (22, k->getHeight() / 5));
+        boxes.push_back (std::make_unique<juce::CallOutBox> (*ed, k->getBounds(), &sheet));
+        editors.push_back (std::move (ed));
+        knobs.push_back (std::move (k));
+    }
+    struct Backdrop : juce::Component
+    {
+        explicit Backdrop (const Theme& t) : theme (t) {}
+        void paint (juce::Graphics& g) override { zui::drawChassis (g, getLocalBounds().toFloat(), theme); }
+        Theme theme;
+    } backdrop (theme);
+    sheet.addAndMakeVisible (backdrop);
+    backdrop.setBounds (sheet.getLocalBounds());
+    backdrop.toBack();
+    auto image = gallery::snapshot (sheet, 1.5f);
+    boxes.clear();
+    editors.clear();
+    knobs.clear();
+    sheet.setLookAndFeel (nullptr);
+    return image;
+}
+
 const gallery::GalleryPage brask ("knobs_sliders_brask", [] { return page (Theme::brask()); });
 const gallery::GalleryPage orbel ("knobs_sliders_orbel", [] { return page (Theme::orbel()); });
 const gallery::GalleryPage dunvel ("knobs_sliders_dunvel", [] { return page (Theme::dunvel()); });
 const gallery::GalleryPage rosta ("knobs_sliders_rosta", [] { return page (Theme::rosta()); });
+const gallery::GalleryPage braskEntry ("knob_entry_brask", [] { return entryPage (Theme::brask()); });
+const gallery::GalleryPage orbelEntry ("knob_entry_orbel", [] { return entryPage (Theme::orbel()); });
 } // namespace
