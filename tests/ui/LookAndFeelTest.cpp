@@ -1,0 +1,474 @@
+// The toolkit look and feel: unit rules of menus, combo popups and tooltips,
+// the looks of buttons, knobs, sliders, combo boxes, menu items and tooltips
+// probed at known pixels, and the typeface that default-font text ends up in.
+#include "ui/Fonts.h"
+#include "ui/LookAndFeel.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using zui::Theme;
+
+namespace
+{
+const juce::Colour kBlack (0xFF000000);
+
+int channelDistance (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                       std::abs (a.getBlue() - b.getBlue()));
+}
+
+::testing::AssertionResult near (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 8)
+{
+    const auto got = image.getPixelAt (x, y);
+    if (channelDistance (got, expected) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.toDisplayString (true)
+                                         << ", expected " << expected.toDisplayString (true);
+}
+
+int brightness (juce::Colour c) { return juce::jmax (c.getRed(), c.getGreen(), c.getBlue()); }
+
+juce::Image render (int w, int h, juce::Colour background, const std::function<void (juce::Graphics&)>& paint)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    g.fillAll (background);
+    paint (g);
+    return image;
+}
+
+juce::Image renderComponent (juce::Component& c, juce::Colour background)
+{
+    return render (c.getWidth(), c.getHeight(), background, [&] (juce::Graphics& g) { c.paintEntireComponent (g, false); });
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+/** Columns holding ink (brighter than the background's brightest channel by
+    more than 40) in the image, as [first, last]; {-1, -1} without ink. */
+juce::Range<int> inkColumns (const juce::Image& image, juce::Colour background)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (brightness (image.getPixelAt (x, y)) > brightness (background) + 40)
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return { first, last };
+}
+
+/** A component carrying the look and feel, as a panel does for its children. */
+struct Host : juce::Component
+{
+    explicit Host (zui::LookAndFeel& laf) { setLookAndFeel (&laf); }
+    ~Host() override { setLookAndFeel (nullptr); }
+};
+
+const juce::String kSansName = juce::Font::getDefaultSansSerifFontName();
+} // namespace
+
+//==============================================================================
+TEST (LookAndFeel, ConstructionCopiesTheThemeAtFontScaleOneAndSetsTheColourIds)
+{
+    const auto t = Theme::dunvel();
+    zui::LookAndFeel laf (t);
+    EXPECT_EQ (laf.fontScale, 1.0f);
+    EXPECT_EQ (laf.theme.accentColour, t.accentColour);
+    EXPECT_EQ (laf.findColour (juce::PopupMenu::highlightedBackgroundColourId), t.accentColour.withAlpha ((juce::uint8) 0x38));
+    EXPECT_EQ (laf.findColour (juce::TextEditor::backgroundColourId), t.screen);
+    EXPECT_EQ (laf.findColour (juce::ScrollBar::thumbColourId), t.accentColour.withAlpha ((juce::uint8) 0x80));
+    EXPECT_EQ (laf.findColour (juce::CaretComponent::caretColourId), t.accentColour);
+}
+
+TEST (LookAndFeel, MenuAndComboItemHeightsFollowTheFontScale)
+{
+    struct Row
+    {
+        float fs;
+        int item, separator, combo;
+    };
+    const Row rows[] = { { 1.0f, 24, 8, 22 }, { 0.7f, 16, 5, 15 }, { 1.6f, 38, 12, 35 }, { 1.25f, 30, 10, 27 } };
+    juce::ComboBox box;
+    box.setSize (120, 24);
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.fs);
+        zui::LookAndFeel laf (Theme::brask());
+        laf.fontScale = r.fs;
+        int w = 0, h = 0;
+        laf.getIdealPopupMenuItemSize ("Laden", false, 0, w, h);
+        EXPECT_EQ (h, r.item);
+        laf.getIdealPopupMenuItemSize ("Laden", false, 31, w, h);
+        EXPECT_EQ (h, 31) << "a positive standard height is kept";
+        laf.getIdealPopupMenuItemSize ({}, true, 31, w, h);
+        EXPECT_EQ (w, 50);
+        EXPECT_EQ (h, r.separator);
+
+        juce::Label label;
+        EXPECT_EQ (laf.getOptionsForComboBoxPopupMenu (box, label).getStandardItemHeight(), r.combo);
+
+        // Width: the text's glyph bounds in the menu font plus a margin of 56 units.
+        int empty = 0, text = 0;
+        laf.getIdealPopupMenuItemSize ({}, false, 0, empty, h);
+        laf.getIdealPopupMenuItemSize ("Werkseinstellungen", false, 0, text, h);
+        EXPECT_EQ (empty, (int) (56.0f * r.fs));
+        const float ink = zui::textWidth (zui::Fonts::labelF (15.0f * r.fs, 0.03f), "Werkseinstellungen");
+        EXPECT_EQ (text - empty, (int) ink);
+    }
+}
+
+TEST (LookAndFeel, TooltipBoxesSitBesideTheMouseAndStayInsideTheParent)
+{
+    const juce::Rectangle<int> parent (0, 0, 1000, 600);
+    const juce::String shortText ("Ausgangspegel");
+    juce::String longText;
+    while (zui::textWidth (zui::Fonts::labelF (14.0f, 0.02f), longText) < 400.0f)
+        longText << "Pegel vor dem Limiter ";
+    const int shortWidth = (int) zui::textWidth (zui::Fonts::labelF (14.0f, 0.02f), shortText);
+    ASSERT_LT (shortWidth, 400);
+
+    struct Row
+    {
+        const char* what;
+        float fs;
+        bool isLong;
+        juce::Point<int> mouse;
+        juce::Rectangle<int> expected;
+    };
+    const Row rows[] = {
+        { "left of centre: right of the mouse", 1.0f, false, { 100, 100 }, { 114, 118, shortWidth + 20, 26 } },
+        { "right of centre: left of the mouse", 1.0f, false, { 800, 100 }, { 800 - (shortWidth + 28), 118, shortWidth + 20, 26 } },
+        { "long text: 420 wide, two lines high", 1.0f, true, { 100, 100 }, { 114, 118, 420, 52 } },
+        { "near the bottom: moved up into the parent", 1.0f, false, { 100, 590 }, { 114, 574, shortWidth + 20, 26 } },
+        { "long text right of centre near the edge", 1.0f, true, { 999, 0 }, { 999 - 428, 18, 420, 52 } },
+        { "font scale 0.7", 0.7f, false, { 100, 100 }, { 114, 118, -1, 18 } },
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.what);
+        zui::LookAndFeel laf (Theme::brask());
+        laf.fontScale = r.fs;
+        const auto b = laf.getTooltipBounds (r.isLong ? longText : shortText, r.mouse, parent);
+        EXPECT_EQ (b.getX(), r.expected.getX());
+        EXPECT_EQ (b.getY(), r.expected.getY());
+        if (r.expected.getWidth() >= 0)
+        {
+            EXPECT_EQ (b.getWidth(), r.expected.getWidth());
+        }
+        EXPECT_EQ (b.getHeight(), r.expected.getHeight());
+        EXPECT_TRUE (parent.contains (b));
+    }
+
+    zui::LookAndFeel laf (Theme::brask());
+    const auto squeezed = laf.getTooltipBounds (longText, { 10, 10 }, { 0, 0, 300, 40 });
+    EXPECT_EQ (squeezed, juce::Rectangle<int> (0, 0, 300, 40)) << "a box larger than the parent is shrunk into it";
+}
+
+//==============================================================================
+TEST (LookAndFeel, ToggledButtonsGlowInTheAccentAndPlainOnesOnlyGetAnAccentOutline)
+{
+    for (const auto& t : { Theme::brask(), Theme::dunvel() })
+    {
+        zui::LookAndFeel laf (t);
+        Host host (laf);
+        auto paint = [&] (bool on, const juce::String& kind) {
+            juce::TextButton b;
+            host.addAndMakeVisible (b);
+            b.setBounds (0, 0, 80, 28);
+            b.setClickingTogglesState (true);
+            b.setToggleState (on, juce::dontSendNotification);
+            b.getProperties().set ("kind", kind);
+            auto image = renderComponent (b, kBlack);
+            host.removeChildComponent (&b);
+            return image;
+        };
+        const auto rest = paint (false, {}), toggled = paint (true, {}), plainOn = paint (true, "plain");
+
+        // Top edge in the middle: the outline.
+        EXPECT_TRUE (near (toggled, 40, 0, t.accentColour));
+        EXPECT_TRUE (near (plainOn, 40, 0, t.accentColour));
+        EXPECT_GT (channelDistance (rest.getPixelAt (40, 0), t.accentColour), 60);
+
+        // Inside, left of the (empty) text: accent gradient only for the toggled normal button.
+        const auto inside = toggled.getPixelAt (6, 8);
+        EXPECT_LT (channelDistance (inside, t.accentColour), channelDistance (rest.getPixelAt (6, 8), t.accentColour));
+        EXPECT_EQ (plainOn.getPixelAt (6, 8), rest.getPixelAt (6, 8)) << "plain keeps the normal gradient";
+        EXPECT_EQ (plainOn.getPixelAt (40, 14), rest.getPixelAt (40, 14));
+        EXPECT_NE (toggled.getPixelAt (40, 14), rest.getPixelAt (40, 14));
+    }
+}
+
+TEST (LookAndFeel, KnobTicksFollowTheStyleProperty)
+{
+    zui::LookAndFeel laf (Theme::brask());
+    Host host (laf);
+    // On a 200 x 200 knob style 1's ticks start at 91.6 from the centre and
+    // style 2's (31 of them) at 88, its minor ones ending at 92.8.
+    auto countTicks = [] (const juce::Image& image, float radius) {
+        int runs = 0;
+        bool inRun = false;
+        const float s0 = 1.25f * juce::MathConstants<float>::pi, s1 = 2.75f * juce::MathConstants<float>::pi;
+        for (float phi = s0 - 0.1f; phi <= s1 + 0.1f; phi += 0.002f)
+        {
+            const auto p = juce::Point<float> (100.0f, 100.0f) + juce::Point<float> (std::sin (phi), -std::cos (phi)) * radius;
+            // A thin line crossing a pixel only partly: take the brightest of a 2 x 2 block.
+            const int px = (int) std::floor (p.x - 0.5f), py = (int) std::floor (p.y - 0.5f);
+            const int peak = juce::jmax (juce::jmax (brightness (image.getPixelAt (px, py)), brightness (image.getPixelAt (px + 1, py))),
+                                         juce::jmax (brightness (image.getPixelAt (px, py + 1)), brightness (image.getPixelAt (px + 1, py + 1))));
+            const bool ink = peak > 24;
+            runs += ink && ! inRun ? 1 : 0;
+            inRun = ink;
+        }
+        return runs;
+    };
+    struct Row
+    {
+        const char* what;
+        juce::var style;
+        int ticks;
+    };
+    const Row rows[] = { { "absent", {}, 11 }, { "0", 0, 0 }, { "1", 1, 11 }, { "2", 2, 31 }, { "3", 3, 0 }, { "5", 5, 0 } };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.what);
+        juce::Slider s (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+        host.addAndMakeVisible (s);
+        s.setBounds (0, 0, 200, 200);
+        if (! r.style.isVoid())
+            s.getProperties().set ("zstyle", r.style);
+        const auto image = render (200, 200, kBlack, [&] (juce::Graphics& g) {
+            // Proportion 0 draws no value arc, so only ticks reach past the track.
+            laf.drawRotarySlider (g, 0, 0, 200, 200, 0.0f, 1.25f * juce::MathConstants<float>::pi,
+                                  2.75f * juce::MathConstants<float>::pi, s);
+        });
+        EXPECT_EQ (juce::jmax (countTicks (image, 90.0f), countTicks (image, 94.5f)), r.ticks);
+        host.removeChildComponent (&s);
+    }
+}
+
+TEST (LookAndFeel, DisabledKnobShowsNoValueArcAndDimTicksPointerAndHalo)
+{
+    const auto t = Theme::orbel();
+    zui::LookAndFeel laf (t);
+    Host host (laf);
+    const float pi = juce::MathConstants<float>::pi;
+    auto paint = [&] (int style, bool enabled, float proportion) {
+        juce::Slider s (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+        host.addAndMakeVisible (s);
+        s.setBounds (0, 0, 200, 200);
+        s.getProperties().set ("zstyle", style);
+        s.setEnabled (enabled);
+        auto image = render (200, 200, kBlack, [&] (juce::Graphics& g) {
+            laf.drawRotarySlider (g, 0, 0, 200, 200, proportion, 1.25f * pi, 2.75f * pi, s);
+        });
+        host.removeChildComponent (&s);
+        return image;
+    };
+
+    // Style 1 at full value: the arc passes twelve o'clock at radius 84, the
+    // pointer runs towards half past four, the last major tick is lit.
+    const auto on = paint (1, true, 1.0f), off = paint (1, false, 1.0f);
+    EXPECT_TRUE (near (on, 100, 13, t.accentColour, 20));
+    EXPECT_GT (channelDistance (off.getPixelAt (100, 13), t.accentColour), 100);
+    const int p = 100 + juce::roundToInt (29.0f * std::sqrt (0.5f));
+    EXPECT_TRUE (near (on, p, p, t.accentColour.brighter (0.4f), 20));
+    EXPECT_TRUE (near (off, p, p, t.textDim.brighter (0.4f), 20));
+    const int q = 100 + juce::roundToInt (96.0f * std::sqrt (0.5f));
+    EXPECT_TRUE (near (on, q, q, kBlack.overlaidWith (t.accentColour.withAlpha ((juce::uint8) 0xD9)), 30));
+    EXPECT_TRUE (near (off, q, q, kBlack.overlaidWith (t.textDim.withAlpha ((juce::uint8) 0x59)), 30));
+
+    // Style 2's halo ring at 1.03 K (K = 59.2) above the knob.
+    const auto haloOn = paint (2, true, 0.0f), haloOff = paint (2, false, 0.0f);
+    EXPECT_TRUE (near (haloOn, 100, 39, kBlack.overlaidWith (t.accentColour.withAlpha ((juce::uint8) 0x2E)), 12));
+    EXPECT_TRUE (near (haloOff, 100, 39, kBlack, 4));
+}
+
+TEST (LookAndFeel, BipolarKnobAtItsMiddleDrawsNoArcAndLightsOnlyTheMiddleTick)
+{
+    const auto t = Theme::brask();
+    zui::LookAndFeel laf (t);
+    Host host (laf);
+    const float pi = juce::MathConstants<float>::pi, s0 = 1.25f * pi, s1 = 2.75f * pi;
+    juce::Slider s (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    host.addAndMakeVisible (s);
+    s.setBounds (0, 0, 200, 200);
+    s.getProperties().set ("bipolar", true);
+    const auto image = render (200, 200, kBlack, [&] (juce::Graphics& g) { laf.drawRotarySlider (g, 0, 0, 200, 200, 0.5f, s0, s1, s); });
+
+    // On the track just right of twelve o'clock no accent arc.
+    EXPECT_GT (channelDistance (image.getPixelAt (110, 17), t.accentColour), 100);
+    for (int i = 0; i < 11; ++i)
+    {
+        const float phi = s0 + (float) i * (s1 - s0) / 10.0f;
+        const auto at = juce::Point<float> (100.0f, 100.0f) + juce::Point<float> (std::sin (phi), -std::cos (phi)) * 94.0f;
+        const auto pixel = image.getPixelAt (juce::roundToInt (at.x), juce::roundToInt (at.y));
+        const auto lit = kBlack.overlaidWith (t.accentColour.withAlpha ((juce::uint8) 0xD9));
+        const auto dim = kBlack.overlaidWith (t.textDim.withAlpha ((juce::uint8) 0x59));
+        SCOPED_TRACE (i);
+        EXPECT_LT (channelDistance (pixel, i == 5 ? lit : dim), channelDistance (pixel, i == 5 ? dim : lit));
+    }
+    host.removeChildComponent (&s);
+}
+
+TEST (LookAndFeel, PillSliderThumbStopsItsHalfHeightInsideEitherEnd)
+{
+    zui::LookAndFeel laf (Theme::rosta());
+    juce::Slider s (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    s.setLookAndFeel (&laf);
+    s.setBounds (0, 0, 200, 20);
+    s.getProperties().set ("lin", 1);
+    auto at = [&] (float pos) {
+        return render (200, 20, kBlack, [&] (juce::Graphics& g) {
+            laf.drawLinearSlider (g, 0, 0, 200, 20, pos, 0.0f, 0.0f, juce::Slider::LinearHorizontal, s);
+        });
+    };
+    // Track (1, 1, 198, 18): k = 9, so the centre runs from 10 to 190.
+    EXPECT_TRUE (sameImage (at (-60.0f), at (10.0f)));
+    EXPECT_TRUE (sameImage (at (0.0f), at (10.0f)));
+    EXPECT_TRUE (sameImage (at (260.0f), at (190.0f)));
+    EXPECT_FALSE (sameImage (at (30.0f), at (10.0f)));
+    const auto low = at (-60.0f);
+    EXPECT_GT (brightness (low.getPixelAt (9, 10)), brightness (low.getPixelAt (30, 10)) + 60) << "the thumb is there";
+    s.setLookAndFeel (nullptr);
+}
+
+TEST (LookAndFeel, LcdComboBoxesHaveAScreenBodyAccentArrowAndMonospacedAccentText)
+{
+    const auto t = Theme::orbel();
+    zui::LookAndFeel laf (t);
+    Host host (laf);
+    for (const bool lcd : { true, false })
+    {
+        SCOPED_TRACE (lcd);
+        juce::ComboBox box;
+        box.getProperties().set ("lcd", lcd);
+        host.addAndMakeVisible (box);
+        box.setBounds (0, 0, 120, 24);
+        const auto image = renderComponent (box, kBlack);
+        EXPECT_TRUE (near (image, 3, 12, lcd ? t.screen : kBlack, 3));
+        // The arrow's middle: (w - 0.55 h, 0.5 h).
+        const auto arrowBase = lcd ? t.screen : kBlack;
+        EXPECT_TRUE (near (image, 107, 12, arrowBase.overlaidWith ((lcd ? t.accentColour : t.textDim).withAlpha ((juce::uint8) 0xE6)), 12));
+
+        auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (6, 1, 120 - 24 - 4, 22));
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), lcd ? t.accentColour : t.textColour);
+        const auto face = label->getFont().getTypefacePtr();
+        EXPECT_EQ (face.get(), (lcd ? zui::Fonts::mono() : zui::Fonts::label()).get());
+        host.removeChildComponent (&box);
+    }
+}
+
+TEST (LookAndFeel, MenuItemsDrawOnlyWhatTheyHold)
+{
+    const auto t = Theme::brask();
+    zui::LookAndFeel laf (t);
+    const juce::Colour bg = t.background.darker (0.25f);
+    auto item = [&] (bool separator, bool highlighted, bool ticked, const juce::String& shortcut) {
+        return render (240, 24, bg, [&] (juce::Graphics& g) {
+            laf.drawPopupMenuItem (g, { 0, 0, 240, 24 }, separator, true, highlighted, ticked, false, "Laden",
+                                   shortcut, nullptr, nullptr);
+        });
+    };
+    const auto blank = render (240, 24, bg, [] (juce::Graphics&) {});
+
+    const auto separator = item (true, true, true, "Strg+S");
+    EXPECT_NE (separator.getPixelAt (120, 11), bg);
+    EXPECT_NE (separator.getPixelAt (120, 12), bg);
+    for (int y : { 0, 6, 17, 23 })
+        EXPECT_EQ (separator.getPixelAt (120, y), bg) << "a separator draws only its line";
+    EXPECT_EQ (separator.getPixelAt (2, 11), bg);
+
+    const auto plain = item (false, false, false, {});
+    EXPECT_EQ (inkColumns (plain, bg).getEnd() < 120, true) << "no shortcut text for an empty shortcut";
+    EXPECT_GT (inkColumns (plain, bg).getStart(), 23) << "text starts 24 in";
+    EXPECT_EQ (plain.getPixelAt (1, 12), bg);
+    const auto withShortcut = item (false, false, false, "Strg+S");
+    EXPECT_GT (inkColumns (withShortcut, bg).getEnd(), 200);
+    EXPECT_LE (inkColumns (withShortcut, bg).getEnd(), 230);
+
+    const auto highlighted = item (false, true, true, {});
+    EXPECT_TRUE (near (highlighted, 1, 12, t.accentColour, 3)) << "the highlight bar";
+    EXPECT_TRUE (near (highlighted, 200, 3, bg.overlaidWith (t.accentColour.withAlpha ((juce::uint8) 0x2E)), 3));
+    EXPECT_TRUE (near (highlighted, 11, 11, t.accentColour, 12)) << "the tick dot";
+    EXPECT_FALSE (sameImage (highlighted, blank));
+}
+
+TEST (LookAndFeel, TooltipWindowPaintsADarkBoxWithAnAccentOutline)
+{
+    const auto t = Theme::dunvel();
+    zui::LookAndFeel laf (t);
+    juce::TooltipWindow tip (nullptr, 100000);
+    tip.setLookAndFeel (&laf);
+    tip.setSize (200, 26);
+    const auto image = renderComponent (tip, kBlack);
+    EXPECT_TRUE (near (image, 100, 13, t.background.darker (0.4f), 2));
+    EXPECT_TRUE (near (image, 100, 0, t.background.darker (0.4f).overlaidWith (t.accentColour.withAlpha ((juce::uint8) 0x99)), 30));
+    EXPECT_TRUE (near (image, 0, 0, kBlack, 20)) << "rounded corner";
+    tip.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+TEST (LookAndFeel, DefaultFontTextOfLabelsEditorsAndButtonsIsRajdhaniWithoutTouchingTheGlobalDefault)
+{
+    auto& globalBefore = juce::LookAndFeel::getDefaultLookAndFeel();
+    zui::LookAndFeel laf (Theme::rosta());
+    Host host (laf);
+    host.setSize (400, 100);
+
+    juce::Label label ({}, "Wahrnehmung");
+    juce::TextEditor editor;
+    juce::TextButton button ("SAVE");
+    for (auto* c : std::initializer_list<juce::Component*> { &label, &editor, &button })
+        host.addAndMakeVisible (c);
+    ASSERT_EQ (label.getFont().getTypefaceName(), kSansName) << "the framework's default";
+
+    auto isFace = [] (const juce::Font& f, const char* style) {
+        const auto face = f.getTypefacePtr();
+        return face->getName().contains ("Rajdhani") && face->getStyle() == style;
+    };
+    EXPECT_TRUE (isFace (label.getLookAndFeel().getLabelFont (label), "SemiBold"));
+    EXPECT_TRUE (isFace (editor.getFont(), "SemiBold"));
+    EXPECT_TRUE (isFace (button.getLookAndFeel().getTextButtonFont (button, 28), "Bold"));
+    EXPECT_EQ (laf.getTypefaceForFont (juce::Font (12.0f)).get(), zui::Fonts::label().get());
+    EXPECT_EQ (laf.getTypefaceForFont (juce::Font (12.0f, juce::Font::bold)).get(), zui::Fonts::bold().get());
+    EXPECT_EQ (editor.getFont().getHeight(), juce::Font().getHeight()) << "the size is kept";
+
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &globalBefore);
+    EXPECT_EQ (dynamic_cast<zui::LookAndFeel*> (&globalBefore), nullptr);
+
+    // The painted text has Rajdhani's width, not the default face's.
+    label.setBounds (0, 0, 400, 30);
+    label.setFont (juce::Font (24.0f));
+    label.setBorderSize ({});
+    const auto ink = inkColumns (renderComponent (label, kBlack), kBlack);
+    const float expected = zui::textWidth (zui::Fonts::labelF (24.0f, 0.0f), "Wahrnehmung");
+    EXPECT_NEAR ((float) ink.getLength() + 1.0f, expected, 4.0f);
+
+    editor.setBounds (0, 0, 400, 30);
+    editor.setText ("Wahrnehmung");
+    const auto editorInk = inkColumns (renderComponent (editor, Theme::rosta().screen).getClippedImage ({ 2, 6, 390, 18 }), Theme::rosta().screen);
+    const float editorExpected = zui::textWidth (zui::Fonts::labelF (juce::Font().getHeight(), 0.0f), "Wahrnehmung");
+    EXPECT_NEAR ((float) editorInk.getLength() + 1.0f, editorExpected, 4.0f);
+
+    // A font named explicitly stays as it is.
+    juce::TextEditor mono;
+    mono.setFont (zui::Fonts::monoF (14.0f));
+    host.addAndMakeVisible (mono);
+    EXPECT_EQ (mono.getFont().getTypefacePtr().get(), zui::Fonts::mono().get());
+}
