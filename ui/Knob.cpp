@@ -161,18 +161,23 @@ void Knob::paint (juce::Graphics& g)
     g.drawText (labelText, caption, juce::Justification::centred, true);
 }
 
-void Knob::editValue()
+std::unique_ptr<juce::TextEditor> Knob::makeEntryEditor() const
 {
-    closeEntry();
-
     auto editor = std::make_unique<juce::TextEditor>();
     editor->setJustification (juce::Justification::centred);
     editor->setFont (Fonts::monoF (juce::jmax (12.0f, 0.16f * (float) getHeight())));
     editor->setText (handle.text(), false);
     editor->selectAll();
     editor->setSize (juce::jmax (80, getWidth()), juce::jmax (22, getHeight() / 5));
-    editor->onReturnKey = [this] { applyEntry(); };
-    entry = std::move (editor);
+    return editor;
+}
+
+void Knob::editValue()
+{
+    closeEntry();
+
+    entry = makeEntryEditor();
+    entry->onReturnKey = [this] { applyEntry(); };
 
     // The knob owns the box (the framework's asynchronous launch would own it
     // itself), so that a knob going away takes its open entry with it.

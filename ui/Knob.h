@@ -68,6 +68,10 @@ public:
         click outside closes it without applying. */
     void editValue();
 
+    /** The text field of the typed entry, holding the current value text,
+        all selected, sized and set in the mono font after the knob. */
+    std::unique_ptr<juce::TextEditor> makeEntryEditor() const;
+
     /** Height of the caption band in pixels for a knob h pixels high. */
     static int captionHeight (KnobStyle style, int h) noexcept;
 

@@ -205,8 +205,8 @@ juce::Image page (const Theme& theme)
 }
 
 /** The typed entry as it opens over knobs of three sizes: the knob's own
-    entry goes to the desktop, so the same editor and call-out box are
-    shown here inside the sheet. */
+    box goes to the desktop, so its editor is shown here in a call-out box
+    inside the sheet. */
 juce::Image entryPage (const Theme& theme)
 {
     zui::LookAndFeel laf (theme);
@@ -224,12 +224,7 @@ juce::Image entryPage (const Theme& theme)
         auto k = std::make_unique<Knob> (tree.apvts, "", defs(), ids[i], "VALUE", KnobStyle::standard, false);
         k->setBounds (places[i]);
         sheet.addAndMakeVisible (*k);
-        auto ed = std::make_unique<juce::TextEditor>();
-        ed->setJustification (juce::Justification::centred);
-        ed->setFont (zui::Fonts::monoF (juce::jmax (12.0f, 0.16f * (float) k->getHeight())));
-        ed->setText (k->handle.text(), false);
-        ed->selectAll();
-        ed->setSize (juce::jmax (80, k->getWidth()), juce::jmax (22, k->getHeight() / 5));
+        auto ed = k->makeEntryEditor();
         boxes.push_back (std::make_unique<juce::CallOutBox> (*ed, k->getBounds(), &sheet));
         editors.push_back (std::move (ed));
         knobs.push_back (std::move (k));
