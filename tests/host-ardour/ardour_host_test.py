@@ -18,7 +18,9 @@ One run (a row of tests/bundles/plugins.json, one format):
 5. The bounce must equal the reference moved back by the latency the plug-in
    reports (Ardour compensates it), within the run's tolerance, and must be
    measurably different from the reference of another program (so a program
-   that never arrived cannot pass).
+   that never arrived cannot pass). A run with "nullTolerance" (a transparent
+   program, played "signal": "pink" noise) must also give back the input
+   itself within that tolerance.
 6. session.lua "check" reloads the session and reports what came back: the
    selected preset, every parameter Ardour can see, the tempo. They must equal
    what was saved. Since the bounce of step 3 was made from the reloaded
@@ -105,6 +107,26 @@ def programme(n, rate, seed, pad):
         left[i] = fade * (env * a + 0.25 * thump + 0.01 * rnd.uniform(-1.0, 1.0))
         right[i] = fade * (env * b + 0.25 * thump + 0.01 * rnd.uniform(-1.0, 1.0))
     return [left, right]
+
+
+def pink_noise(n, rate, seed, pad, peak_db=-12.0):
+    """Dual-mono pink noise (white noise through Paul Kellet's economy
+    filter) after pad samples of silence, peaking at peak_db dBFS and faded in
+    and out over 256 samples; for runs that must null against their input."""
+    rnd = random.Random(seed)
+    x = [0.0] * n
+    stop = n - int(TAIL_SECONDS * rate)
+    b0 = b1 = b2 = 0.0
+    for i in range(pad, stop):
+        white = rnd.uniform(-1.0, 1.0)
+        b0 = 0.99765 * b0 + white * 0.0990460
+        b1 = 0.96300 * b1 + white * 0.2965164
+        b2 = 0.57000 * b2 + white * 1.0526913
+        fade = min(1.0, (i - pad) / 256.0, (stop - i) / 256.0)
+        x[i] = fade * (b0 + b1 + b2 + white * 0.1848)
+    scale = 10.0 ** (peak_db / 20.0) / max(max(abs(v) for v in x), 1e-30)
+    x = [v * scale for v in x]
+    return [x, list(x)]
 
 
 def key_signal(n, rate, bpm, pad):
@@ -398,7 +420,10 @@ def main():
             log("sidechain input pins: %s" % made["input_pin"])
             if any(made["input_pin"].get(i) == 4294967295 for i in made["input_pin"]):
                 raise Failure("plug-in input pins left unconnected: %s" % made["input_pin"])
-        main = programme(n, rate, 7, pad)
+        if spec.get("signal") == "pink":
+            main = pink_noise(n, rate, 7, pad)
+        else:
+            main = programme(n, rate, 7, pad)
         wavfile.overwrite_mono_float(made["source"][("In", 0)], main[0])
         wavfile.overwrite_mono_float(made["source"][("In", 1)], main[1])
         key = None
@@ -458,6 +483,14 @@ def main():
             raise Failure("bounce differs from the reference by %.3g at sample %d, rms %.1f dB below the "
                           "signal (tolerance %g, %s dB); best alignment at lag %d"
                           % (peak, where, -rel_db, tolerance, rms_tolerance, lag))
+        if "nullTolerance" in spec:
+            # A transparent program: the bounce is the input itself (Ardour
+            # compensates the latency), to float precision.
+            in_peak, in_rms, in_where = difference(bounce, main, 0, start, stop)
+            log("bounce vs input: max %.3g at %d, rms %.3g" % (in_peak, in_where, in_rms))
+            if in_peak > spec["nullTolerance"]:
+                raise Failure("the bounce differs from the input by %.3g at sample %d (null tolerance %g)"
+                              % (in_peak, in_where, spec["nullTolerance"]))
         # What tells the renders apart must be well above the residue of the
         # match: the bounce is at least 20 dB closer to the reference.
         apart = 10.0 * max(drms, 1e-7)
