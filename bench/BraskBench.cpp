@@ -6,6 +6,8 @@
 //          a sidechain that swings every chunk (every band glides and is
 //          redesigned every 32 samples), saturation on, width on.
 // Denormals are flushed as the processor does. Prints figures; checks nothing.
+//   BraskBench [--seconds S] [--repeats R] [--case static|heat|worst] [--rate HZ]
+// shortens or narrows the run, e.g. to count instructions under callgrind.
 #include "engines/brask/ZBraskEngine.h"
 #include <algorithm>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,8 +27,8 @@
 namespace
 {
 constexpr int blockSize = 512;
-constexpr double seconds = 30.0;
-constexpr int repeats = 3;
+double seconds = 30.0;
+int repeats = 3;
 
 volatile float sink = 0.0f;
 
@@ -141,23 +144,44 @@ double realTimeFactor (Case c, double sampleRate)
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    const char* onlyCase = nullptr;
+    double onlyRate = 0.0;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (std::strcmp (argv[i], "--seconds") == 0)
+            seconds = std::max (0.01, std::atof (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--repeats") == 0)
+            repeats = std::max (1, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--case") == 0)
+            onlyCase = argv[i + 1];
+        else if (std::strcmp (argv[i], "--rate") == 0)
+            onlyRate = std::atof (argv[i + 1]);
+        else
+        {
+            std::fprintf (stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+
 #if defined(__SSE__)
     _mm_setcsr (_mm_getcsr() | 0x8040); // flush-to-zero and denormals-are-zero
 #endif
     std::printf ("BRASK engine real-time factor (stereo, blocks of %d, best of %d x %.0f s)\n",
                  blockSize, repeats, seconds);
     std::printf ("%-44s %12s %12s\n", "case", "48 kHz", "96 kHz");
-    const struct { Case c; const char* name; } cases[] = {
-        { Case::staticFlat, "static, 12 bands, saturation off" },
-        { Case::staticHeat, "static, 12 bands, saturation 0.7" },
-        { Case::worst, "worst: 12 bands, 3 shifters moving all, sat." },
+    const struct { Case c; const char* key; const char* name; } cases[] = {
+        { Case::staticFlat, "static", "static, 12 bands, saturation off" },
+        { Case::staticHeat, "heat", "static, 12 bands, saturation 0.7" },
+        { Case::worst, "worst", "worst: 12 bands, 3 shifters moving all, sat." },
     };
     for (const auto& k : cases)
     {
-        const double r48 = realTimeFactor (k.c, 48000.0);
-        const double r96 = realTimeFactor (k.c, 96000.0);
+        if (onlyCase != nullptr && std::strcmp (onlyCase, k.key) != 0)
+            continue;
+        const double r48 = onlyRate == 0.0 || onlyRate == 48000.0 ? realTimeFactor (k.c, 48000.0) : 0.0;
+        const double r96 = onlyRate == 0.0 || onlyRate == 96000.0 ? realTimeFactor (k.c, 96000.0) : 0.0;
         std::printf ("%-44s %11.1fx %11.1fx\n", k.name, r48, r96);
     }
     return 0;

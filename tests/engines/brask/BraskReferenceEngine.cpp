@@ -1,0 +1,506 @@
+#include "tests/engines/brask/BraskReferenceEngine.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kIdleAmount = 1.0e-4f;      // a shifter runs when its amount is above this
+constexpr float kIdleDecay = 0.2f;          // an idle shifter's value loses this share per chunk
+constexpr float kMoveThreshold = 1.0e-5f;   // a shifter moves bands while its value is above this
+constexpr float kOctavesPerUnit = 3.0f;
+constexpr float kDbPerUnit = 18.0f;
+constexpr float kCurveSpanDb = 24.0f;
+constexpr float kLowsBelowHz = 250.0f;
+constexpr float kHighsFromHz = 4000.0f;
+constexpr float kSmoothingSeconds = 0.006f;
+constexpr double kStateFloor = 1.0e-25;
+
+/** 0 for a value that is not finite, of magnitude 1e6 or more, or below 1e-20;
+    everything else unchanged. */
+inline float guard (float v) noexcept
+{
+    const float a = std::fabs (v);
+    return (a >= 1.0e-20f && a < 1.0e6f) ? v : 0.0f;  // NaN fails both comparisons
+}
+
+inline int roundToInt (float v) noexcept
+{
+    return (int) std::lround (v);  // halves away from zero
+}
+
+inline double flush (double s) noexcept
+{
+    return std::fabs (s) < kStateFloor ? 0.0 : s;
+}
+
+/** One transposed-direct-form-II section over a run of left and right
+    samples, in place, each channel with its own states (stL, stR: s1, s2).
+    The two recursions are independent, so running them side by side keeps
+    the processor busy while each waits for its previous output. */
+inline void runSection (const zdsp::BiquadCoefs& c, double* stL, double* stR, float* l, float* r, int n) noexcept
+{
+    double l1 = stL[0], l2 = stL[1], r1 = stR[0], r2 = stR[1];
+    for (int i = 0; i < n; ++i)
+    {
+        const double xl = l[i], xr = r[i];
+        const double yl = c.b0 * xl + l1;
+        const double yr = c.b0 * xr + r1;
+        l1 = flush (c.b1 * xl - c.a1 * yl + l2);
+        r1 = flush (c.b1 * xr - c.a1 * yr + r2);
+        l2 = flush (c.b2 * xl - c.a2 * yl);
+        r2 = flush (c.b2 * xr - c.a2 * yr);
+        l[i] = (float) yl;
+        r[i] = (float) yr;
+    }
+    stL[0] = l1;
+    stL[1] = l2;
+    stR[0] = r1;
+    stR[1] = r2;
+}
+
+/** RBJ detector filters: LOW 150 Hz low-pass, MID 1 kHz band-pass (0 dB peak),
+    HIGH 4 kHz high-pass; anything else is the identity. */
+zdsp::BiquadCoefs detectorCoefs (int det, double sampleRate) noexcept
+{
+    zdsp::BiquadCoefs c {};
+    c.b0 = 1.0;
+    c.b1 = c.b2 = c.a1 = c.a2 = 0.0;
+    if (det < 1 || det > 3)
+        return c;
+
+    const double f = std::min (0.49 * sampleRate, det == 1 ? 150.0 : (det == 2 ? 1000.0 : 4000.0));
+    const double w = 2.0 * M_PI * f / sampleRate;
+    const double cw = std::cos (w);
+    const double alpha = std::sin (w) / (det == 2 ? 1.4 : 1.414);
+    const double a0 = 1.0 + alpha;
+    double b0, b1, b2;
+    if (det == 1)
+    {
+        b0 = (1.0 - cw) / 2.0; b1 = 1.0 - cw; b2 = b0;
+    }
+    else if (det == 2)
+    {
+        b0 = alpha; b1 = 0.0; b2 = -alpha;
+    }
+    else
+    {
+        b0 = (1.0 + cw) / 2.0; b1 = -(1.0 + cw); b2 = b0;
+    }
+    c.b0 = b0 / a0;
+    c.b1 = b1 / a0;
+    c.b2 = b2 / a0;
+    c.a1 = -2.0 * cw / a0;
+    c.a2 = (1.0 - alpha) / a0;
+    return c;
+}
+
+/** Antiderivative of tanh; its log branch would overflow beyond |u| = 18. */
+inline double tanhIntegral (double u) noexcept
+{
+    const double a = std::fabs (u);
+    return a > 18.0 ? a - M_LN2 : std::log (std::cosh (u));
+}
+
+inline bool shifterTakesBand (int tgt, int band, int bandClass) noexcept
+{
+    if (tgt <= 2)
+        return tgt == bandClass;
+    if (tgt == 3)
+        return true;
+    return band == tgt - 4;
+}
+} // namespace
+
+BraskReferenceEngine::BraskReferenceEngine()
+    : defs (&paramDefs())
+{
+    // Identity coefficients until the first design.
+    for (auto& s : shifters)
+    {
+        s.detCoefs.b0 = 1.0;
+        s.detCoefs.b1 = s.detCoefs.b2 = s.detCoefs.a1 = s.detCoefs.a2 = 0.0;
+    }
+    for (auto& b : bandStates)
+    {
+        for (auto* c : { &b.c1, &b.c2 })
+        {
+            c->b0 = 1.0;
+            c->b1 = c->b2 = c->a1 = c->a2 = 0.0;
+        }
+    }
+}
+
+void BraskReferenceEngine::prepare (double newSampleRate, int /*maxBlock*/)
+{
+    sampleRate = (float) newSampleRate;
+
+    for (auto& s : satState)
+        s = {};
+    for (auto& d : dcBlock)
+        d.coef = 1.0f - 43.9823f / sampleRate;  // one pole at 7 Hz
+
+    // Every coefficient belongs to the previous rate: designing bands only when
+    // their values move would leave a static setting at the old rate. Marking
+    // the bands uninitialised and the detectors undesigned makes the first
+    // chunk redesign all of them (and jump the bands straight to their targets).
+    for (auto& b : bandStates)
+        b.initialised = false;
+    for (auto& s : shifters)
+        s.det = -1;
+
+    reset();
+    smoothingPrimed = false;
+}
+
+void BraskReferenceEngine::reset()
+{
+    for (auto& s : shifters)
+    {
+        s.value = 0.0f;
+        s.detS1 = s.detS2 = 0.0;
+        s.env = 0.0f;
+    }
+    for (auto& ch : bandFilterState)
+        for (auto& band : ch)
+            for (auto& stage : band)
+                stage[0] = stage[1] = 0.0;
+    for (auto& s : satState)
+        s = {};
+    for (auto& d : dcBlock)
+        d.prevIn = d.prevOut = 0.0f;
+    historyCounter = 0;
+}
+
+//==============================================================================
+void BraskReferenceEngine::process (float* left, float* right,
+                            const float* scL, const float* scR, int n)
+{
+    float p[kNumParams];
+    for (int i = 0; i < kNumParams; ++i)
+        p[i] = readParam (cache, (*defs)[(size_t) i], (size_t) i);
+
+    updateShifterRecords (p);
+
+    BlockConstants k;
+    k.numBands = std::clamp (roundToInt (p[kRowBands]), kMinBands, kMaxBands);
+    const float masterDb = p[kRowMaster];
+    k.master = masterDb <= -120.0f ? 0.0f : std::pow (10.0f, masterDb / 20.0f);
+    const float S = p[kRowBrask];
+    k.satOn = S > 0.0005f;
+    k.drive = 1.0f + 9.0f * S * S;
+    k.comp = 1.0f / std::pow (k.drive, 0.72f);
+    k.bias = 0.12f * S;
+    k.satMix = std::min (3.0f * S, 1.0f);
+    k.width = p[kRowStereo];
+    k.widthOn = std::fabs (k.width - 1.0f) > 0.001f;
+    k.dryWet = p[kRowDryWet];
+    k.fullyWet = k.dryWet >= 1.0f;
+
+    const bool sidechainUsable = scL != nullptr && scR != nullptr;
+
+    if (n >= 1)
+    {
+        // One bad sample must reach neither the detectors nor the filter
+        // states; the dry part of the mix uses the cleaned input as well.
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = guard (left[i]);
+            right[i] = guard (right[i]);
+        }
+
+        const float inL = blockPeak (left, n);
+        const float inR = blockPeak (right, n);
+        pushMono (inputTap, left, right, n);
+
+        for (int off = 0; off < n; off += kChunk)
+        {
+            const int len = std::min (kChunk, n - off);
+            runShifters (left + off, right + off,
+                         sidechainUsable ? scL + off : nullptr,
+                         sidechainUsable ? scR + off : nullptr, len);
+            updateBands (p, k.numBands, len);
+            renderChunk (left + off, right + off, len, k);
+            advanceHistory (len);
+        }
+
+        pushMono (outputTap, left, right, n);
+        raisePeak (inPeakL, inL);
+        raisePeak (inPeakR, inR);
+        raisePeaks (outPeakL, outPeakR, left, right, n);
+    }
+
+    for (int s = 0; s < kNumShifters; ++s)
+        shifterValue[(size_t) s].store (shifters[(size_t) s].on ? shifters[(size_t) s].value : 0.0f,
+                                        std::memory_order_relaxed);
+}
+
+//==============================================================================
+void BraskReferenceEngine::updateShifterRecords (const float* p) noexcept
+{
+    for (int i = 0; i < kNumShifters; ++i)
+    {
+        auto& s = shifters[(size_t) i];
+        s.on = p[shifterRow (i, scOn)] > 0.5f;
+        s.src = roundToInt (p[shifterRow (i, scSrc)]);
+        s.tgt = roundToInt (p[shifterRow (i, scTgt)]);
+        s.amt = p[shifterRow (i, scAmt)];
+        s.shift = p[shifterRow (i, scShift)];
+        s.depth = p[shifterRow (i, scDepth)];
+        s.thr = p[shifterRow (i, scThr)];
+        s.atkCoef = 1.0f - std::exp (-1.0f / (std::max (p[shifterRow (i, scAtk)], 0.01f) * 0.001f * sampleRate));
+        s.relCoef = 1.0f - std::exp (-1.0f / (std::max (p[shifterRow (i, scRel)], 0.01f) * 0.001f * sampleRate));
+
+        const int d = roundToInt (p[shifterRow (i, scDet)]);
+        if (d != s.det)
+        {
+            s.det = d;
+            s.detS1 = s.detS2 = 0.0;
+            s.detCoefs = detectorCoefs (d, (double) sampleRate);
+        }
+    }
+}
+
+void BraskReferenceEngine::runShifters (const float* l, const float* r,
+                                const float* scL, const float* scR, int len) noexcept
+{
+    for (auto& s : shifters)
+    {
+        if (! s.on || s.amt <= kIdleAmount)
+        {
+            s.value = s.value - kIdleDecay * s.value;
+            continue;
+        }
+
+        const auto& c = s.detCoefs;
+        const bool filtered = s.det != 0;
+        double s1 = s.detS1, s2 = s.detS2;
+        float env = s.env;
+
+        for (int i = 0; i < len; ++i)
+        {
+            float x;
+            switch (s.src)
+            {
+                case 1:  x = scL != nullptr ? 0.5f * (guard (scL[i]) + guard (scR[i])) : 0.0f; break;
+                case 2:  x = 0.5f * (l[i] + r[i]); break;
+                case 3:  x = l[i] - r[i]; break;
+                default: x = std::fabs (r[i]) < std::fabs (l[i]) ? l[i] : r[i]; break;
+            }
+
+            float level;
+            if (filtered)
+            {
+                const double xd = x;
+                const double y = c.b0 * xd + s1;
+                s1 = flush (c.b1 * xd - c.a1 * y + s2);
+                s2 = flush (c.b2 * xd - c.a2 * y);
+                level = (float) std::fabs (y);
+            }
+            else
+            {
+                level = std::fabs (x);
+            }
+
+            env += (env < level ? s.atkCoef : s.relCoef) * (level - env);
+        }
+
+        s.detS1 = s1;
+        s.detS2 = s2;
+        s.env = env;
+
+        const float levelDb = env <= 1.0e-9f ? -120.0f : std::max (20.0f * std::log10 (env), -120.0f);
+        const float v = std::clamp ((levelDb - s.thr) / kCurveSpanDb, 0.0f, 1.0f);
+        s.value = s.amt * v * (2.0f - v);
+    }
+}
+
+void BraskReferenceEngine::updateBands (const float* p, int numBands, int len) noexcept
+{
+    const float a = smoothingPrimed ? 1.0f - std::exp (-(float) len / (kSmoothingSeconds * sampleRate)) : 1.0f;
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& b = bandStates[(size_t) i];
+        const float f = p[bandRow (i, bandFreq)];
+        const float g = p[bandRow (i, bandGain)];
+        const float q = p[bandRow (i, bandQ)];
+        const bool on = p[bandRow (i, bandOn)] > 0.5f;
+        const int type = roundToInt (p[bandRow (i, bandType)]);
+
+        // The class follows the parameter, never the shifted frequency.
+        const int bandClass = f < kLowsBelowHz ? 0 : (f < kHighsFromHz ? 1 : 2);
+
+        float oct = 0.0f;
+        float gT = g;
+        for (const auto& s : shifters)
+        {
+            // A switched-off shifter keeps moving its bands while its value decays.
+            if (s.value > kMoveThreshold && shifterTakesBand (s.tgt, i, bandClass))
+            {
+                oct += s.value * kOctavesPerUnit * s.shift;
+                gT += s.value * kDbPerUnit * s.depth;
+            }
+        }
+
+        const float fT = std::clamp (f * std::exp2 (oct), 15.0f, 21000.0f);
+        const float logT = std::log2 (fT);
+        gT = std::clamp (gT, -30.0f, 30.0f);
+
+        bool redesign = false;
+        if (b.initialised)
+        {
+            b.logFreq += a * (logT - b.logFreq);
+            b.gain += a * (gT - b.gain);
+            b.q += a * (q - b.q);
+
+            if (type != b.type)
+            {
+                clearBandFilterStates (i);
+                redesign = true;
+            }
+            redesign = redesign || on != b.on
+                    || std::fabs (b.logFreq - b.lastLogFreq) > 1.0e-4f
+                    || std::fabs (b.gain - b.lastGain) > 0.001f
+                    || std::fabs (b.q - b.lastQ) > 1.0e-4f;
+        }
+        else
+        {
+            // A band that (re)enters starts at its target with fresh
+            // coefficients and continues from the states it had.
+            b.logFreq = logT;
+            b.gain = gT;
+            b.q = q;
+            redesign = true;
+        }
+
+        if (redesign)
+        {
+            b.type = type;
+            b.on = on;
+            b.lastLogFreq = b.logFreq;
+            b.lastGain = b.gain;
+            b.lastQ = b.q;
+            if (on)
+            {
+                zbrask::Band band;
+                band.on = true;
+                band.type = type;
+                band.freq = std::exp2 (b.logFreq);
+                band.gain = b.gain;
+                band.q = b.q;
+                b.stages = zbrask::design (band, (double) sampleRate, b.c1, b.c2);
+            }
+            else
+            {
+                b.stages = 0;
+            }
+        }
+
+        b.initialised = true;
+        bandFreqNow[(size_t) i].store (std::exp2 (b.logFreq), std::memory_order_relaxed);
+        bandGainNow[(size_t) i].store (b.gain, std::memory_order_relaxed);
+    }
+
+    for (int i = numBands; i < kMaxBands; ++i)
+        bandStates[(size_t) i].initialised = false;
+
+    smoothingPrimed = true;
+}
+
+void BraskReferenceEngine::clearBandFilterStates (int band) noexcept
+{
+    for (auto& ch : bandFilterState)
+        for (auto& stage : ch[band])
+            stage[0] = stage[1] = 0.0;
+}
+
+float BraskReferenceEngine::saturate (float x, int ch, const BlockConstants& k) noexcept
+{
+    auto& st = satState[ch];
+    const double u = (double) (x * k.drive + k.bias);
+    const double F = tanhIntegral (u);
+    const double y = std::fabs (u - st.prevIn) < 1.0e-5
+                         ? std::tanh ((u + st.prevIn) / 2.0)
+                         : (F - st.prevF) / (u - st.prevIn);
+    st.prevIn = u;
+    st.prevF = F;
+
+    float s = (float) y * k.comp;
+    s = x + (s - x) * k.satMix;
+
+    auto& dc = dcBlock[ch];
+    float o = s - dc.prevIn + dc.coef * dc.prevOut;
+    dc.prevIn = s;
+    o = guard (o);
+    dc.prevOut = o;
+    return o;
+}
+
+void BraskReferenceEngine::renderChunk (float* l, float* r, int len, const BlockConstants& k) noexcept
+{
+    float dryL[kChunk], dryR[kChunk];
+    std::copy (l, l + len, dryL);
+    std::copy (r, r + len, dryR);
+
+    // Each section runs over the whole chunk before the next one: the same
+    // arithmetic as sample by sample through the cascade, with the
+    // coefficients and states kept in registers.
+    for (int i = 0; i < k.numBands; ++i)
+    {
+        const auto& b = bandStates[(size_t) i];
+        if (b.stages == 0)
+            continue;
+        runSection (b.c1, bandFilterState[0][i][0], bandFilterState[1][i][0], l, r, len);
+        if (b.stages == 2)
+            runSection (b.c2, bandFilterState[0][i][1], bandFilterState[1][i][1], l, r, len);
+    }
+
+    for (int j = 0; j < len; ++j)
+    {
+        float L = l[j], R = r[j];
+        if (k.satOn)
+        {
+            L = saturate (L, 0, k);
+            R = saturate (R, 1, k);
+        }
+        if (k.widthOn)
+        {
+            const float m = 0.5f * (L + R);
+            const float d = 0.5f * (L - R) * k.width;
+            L = m + d;
+            R = m - d;
+        }
+        L = guard (L * k.master);
+        R = guard (R * k.master);
+        if (k.fullyWet)
+        {
+            // dry + (wet - dry) rounds away from wet by an ulp or so, which
+            // would, for one, leave a residue between the channels at width 0.
+            l[j] = L;
+            r[j] = R;
+        }
+        else
+        {
+            l[j] = dryL[j] + (L - dryL[j]) * k.dryWet;
+            r[j] = dryR[j] + (R - dryR[j]) * k.dryWet;
+        }
+    }
+}
+
+void BraskReferenceEngine::advanceHistory (int len) noexcept
+{
+    historyCounter += len;
+    const std::int32_t step = std::max ((std::int32_t) (sampleRate / 128.0f), (std::int32_t) 1);
+    if (historyCounter < step)
+        return;
+
+    historyCounter -= step;
+    for (int s = 0; s < kNumShifters; ++s)
+    {
+        auto& ring = shifterHistory[(size_t) s];
+        const auto pos = ring.writePos.load (std::memory_order_relaxed);
+        ring.data[(size_t) pos].store (shifters[(size_t) s].on ? shifters[(size_t) s].value : 0.0f,
+                                       std::memory_order_relaxed);
+        ring.writePos.store ((pos + 1) % kHistorySize, std::memory_order_relaxed);
+    }
+}

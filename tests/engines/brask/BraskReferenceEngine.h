@@ -1,0 +1,166 @@
+#pragma once
+#include "core/dsp/BiquadCoefs.h"
+#include "engines/brask/ZBraskEngine.h"
+#include "core/engine/EngineBase.h"
+#include "core/params/FactoryPreset.h"
+#include "core/params/ParamDef.h"
+#include "engines/brask/BandDesign.h"
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+/** The BRASK engine in its plain form, kept as the reference the fast engine
+    is nulled against: every section of the band bank runs over a whole
+    32-sample chunk before the next one, in double, each state flushed below
+    1e-25 on every sample. Same parameter table, same published values.
+    Change it only together with a deliberate change of the engine's sound. */
+class BraskReferenceEngine : public EngineBase
+{
+public:
+    /** Takes an optional sidechain (the processor adds a "Sidechain" bus). */
+    static constexpr bool hasSidechain = true;
+    static constexpr int kMaxBands = 12;
+    static constexpr int kMinBands = 3;
+    static constexpr int kNumShifters = 3;
+    static constexpr int kHistorySize = 256;
+    static constexpr int kChunk = 32;
+
+    // Row positions in paramDefs().
+    static constexpr int kRowBands = 0;
+    static constexpr int kBandRowsStart = 1;
+    static constexpr int kRowsPerBand = 5;
+    static constexpr int kShifterRowsStart = kBandRowsStart + kMaxBands * kRowsPerBand;  // 61
+    static constexpr int kRowsPerShifter = 10;
+    static constexpr int kRowMaster = kShifterRowsStart + kNumShifters * kRowsPerShifter; // 91
+    static constexpr int kRowDryWet = kRowMaster + 1;
+    static constexpr int kRowStereo = kRowMaster + 2;
+    static constexpr int kRowBrask = kRowMaster + 3;
+    static constexpr int kRowBypass = kRowMaster + 4;
+    static constexpr int kNumParams = kRowBypass + 1;  // 96
+
+    enum BandField { bandOn = 0, bandType, bandFreq, bandGain, bandQ };
+    enum ShifterField { scOn = 0, scSrc, scDet, scTgt, scAmt, scShift, scDepth, scAtk, scRel, scThr };
+
+    /** Row of field f of band b (0..11). */
+    static constexpr int bandRow (int b, BandField f) noexcept { return kBandRowsStart + b * kRowsPerBand + f; }
+    /** Row of field f of shifter k (0..2). */
+    static constexpr int shifterRow (int k, ShifterField f) noexcept { return kShifterRowsStart + k * kRowsPerShifter + f; }
+
+    /** Single-writer ring of one shifter's recent values for the editor's
+        envelope display. The audio thread stores an entry, then advances
+        writePos (the next slot to write); all accesses relaxed. */
+    struct HistoryRing
+    {
+        std::array<std::atomic<float>, kHistorySize> data {};
+        std::atomic<std::int32_t> writePos { 0 };
+    };
+
+    BraskReferenceEngine();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void process (float* left, float* right,
+                  const float* sidechainLeft, const float* sidechainRight,
+                  int numSamples) override;
+
+    /** The engine's own parameter table. */
+    static const ParamTable& paramDefs() { return ZBraskEngine::paramDefs(); }
+
+    static const FactoryPresetList& presets() { return ZBraskEngine::presets(); }
+
+    //==========================================================================
+    // Published for the editor: written by the audio thread, read on the
+    // message thread with relaxed loads. A reader may see consecutive blocks
+    // mixed, which only affects one display frame.
+
+    /** Each band's current frequency in Hz after shifting and smoothing;
+        0 until the band has been through one control chunk. */
+    std::array<std::atomic<float>, kMaxBands> bandFreqNow {};
+
+    /** Each band's current gain in dB after shifting and smoothing. */
+    std::array<std::atomic<float>, kMaxBands> bandGainNow {};
+
+    /** Each shifter's value at the end of the last block, 0..its amount;
+        0 while the shifter is off. */
+    std::array<std::atomic<float>, kNumShifters> shifterValue {};
+
+    /** One entry per sampleRate / 128 samples (truncated, at least 1): each
+        shifter's value, 0 while it is off. 256 entries cover about 2 s. */
+    std::array<HistoryRing, kNumShifters> shifterHistory;
+
+private:
+    struct ShifterState
+    {
+        bool on = true;
+        std::int32_t src = 0;   // 0 INPUT, 1 EXT SC, 2 MID, 3 SIDE
+        std::int32_t det = -1;  // detector the coefficients were made for; -1 none
+        std::int32_t tgt = 0;   // 0 LOWS, 1 MIDS, 2 HIGHS, 3 ALL, 4.. BAND 1..12
+        float amt = 0.0f;
+        float shift = 0.0f;
+        float depth = 0.0f;
+        float atkCoef = 0.1f;
+        float relCoef = 0.01f;
+        float thr = -30.0f;
+        float value = 0.0f;
+        zdsp::BiquadCoefs detCoefs {};
+        double detS1 = 0.0, detS2 = 0.0;
+        float env = 0.0f;
+    };
+
+    struct BandState
+    {
+        bool initialised = false;
+        bool on = true;
+        std::int32_t type = -1;
+        std::int32_t stages = 0;
+        float logFreq = 10.0f;
+        float gain = 0.0f;
+        float q = 1.0f;
+        float lastLogFreq = 0.0f, lastGain = 0.0f, lastQ = 0.0f;
+        zdsp::BiquadCoefs c1 {}, c2 {};
+    };
+
+    struct SatState
+    {
+        double prevIn = 0.0;
+        double prevF = 0.0;
+    };
+
+    struct DcBlock
+    {
+        float prevIn = 0.0f;
+        float prevOut = 0.0f;
+        float coef = 0.9995f;
+    };
+
+    /** Per-block constants of the signal path. */
+    struct BlockConstants
+    {
+        int numBands = 6;
+        float master = 1.0f;
+        bool satOn = false;
+        float drive = 1.0f, comp = 1.0f, bias = 0.0f, satMix = 0.0f;
+        bool widthOn = false;
+        float width = 1.0f;
+        float dryWet = 1.0f;
+        bool fullyWet = true;
+    };
+
+    void updateShifterRecords (const float* p) noexcept;
+    void runShifters (const float* l, const float* r, const float* scL, const float* scR, int len) noexcept;
+    void updateBands (const float* p, int numBands, int len) noexcept;
+    void renderChunk (float* l, float* r, int len, const BlockConstants& k) noexcept;
+    void advanceHistory (int len) noexcept;
+    float saturate (float x, int ch, const BlockConstants& k) noexcept;
+    void clearBandFilterStates (int band) noexcept;
+
+    std::array<ShifterState, kNumShifters> shifters;
+    std::array<BandState, kMaxBands> bandStates;
+    double bandFilterState[2][kMaxBands][2][2] {};  // [channel][band][stage][s1, s2]
+    SatState satState[2];
+    DcBlock dcBlock[2];
+    bool smoothingPrimed = false;
+    std::int32_t historyCounter = 0;
+
+    const ParamTable* defs = nullptr;
+};
