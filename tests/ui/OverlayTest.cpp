@@ -122,6 +122,39 @@ TEST_F (PromptRig, ARejectedNameKeepsThePromptOpenWithItsMessageUntilAccepted)
     EXPECT_TRUE (prompt.errorText.isEmpty()) << "reopening shows no old message";
 }
 
+TEST (PromptPaint, TheMessageOfARejectedNameStandsBelowTheFieldInTheAlarmColour)
+{
+    const auto theme = zui::Theme::dunvel();
+    zui::LookAndFeel lnf (theme);
+    zui::TextPrompt prompt;
+    prompt.setLookAndFeel (&lnf);
+    prompt.setSize (1344, 756);
+    const auto alarmPixels = [&]
+    {
+        juce::Image image (juce::Image::ARGB, 1344, 756, true);
+        {
+            juce::Graphics g (image);
+            prompt.paintEntireComponent (g, true);
+        }
+        // The error row: 108 .. 134 units below the inner area's top (243).
+        int n = 0;
+        for (int y = 351; y < 377; ++y)
+            for (int x = 428; x < 916; ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                n += (p.getRed() > 200 && p.getGreen() < 110 && p.getBlue() < 90) ? 1 : 0;
+            }
+        return n;
+    };
+    prompt.open ("T", "bad", "OK", [] (const juce::String&) { return juce::String ("Dieser Name ist schon vergeben."); });
+    EXPECT_EQ (alarmPixels(), 0);
+    prompt.submit();
+    EXPECT_GT (alarmPixels(), 50);
+    prompt.open ("T", "bad", "OK", nullptr);
+    EXPECT_EQ (alarmPixels(), 0);
+    prompt.setLookAndFeel (nullptr);
+}
+
 TEST_F (PromptRig, WithoutAValidatorSubmittingJustCloses)
 {
     prompt.open ("T", "n", "OK", nullptr);
