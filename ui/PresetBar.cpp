@@ -52,6 +52,19 @@ juce::Rectangle<float> PresetBar::Display::textArea() const noexcept
     return { 0.5f + 0.28f * h, 0.5f, juce::jmax (0.0f, juce::jmax (0.0f, w - 0.56f * h) - 0.5f * h), h };
 }
 
+float PresetBar::Display::lcdFontHeight (const juce::String& text, float h, float width)
+{
+    // The glow text cuts a name that never fits at the text area's edge.
+    float size = 0.56f * h;
+    for (float tried = size; tried > 0.38f * h; tried -= 0.5f)
+    {
+        size = tried;
+        if (textWidth (Fonts::monoF (tried), text) <= width)
+            break;
+    }
+    return size;
+}
+
 void PresetBar::Display::paint (juce::Graphics& g)
 {
     const auto& theme = themeOf (*this);
@@ -69,15 +82,7 @@ void PresetBar::Display::paint (juce::Graphics& g)
     const auto area = textArea();
     if (lcdLook)
     {
-        // Shrink in half-pixel steps while above 0.38 h; the last size tried
-        // stays when nothing fits (the glow text then cuts at the edge).
-        float size = 0.56f * h;
-        for (float tried = size; tried > 0.38f * h; tried -= 0.5f)
-        {
-            size = tried;
-            if (textWidth (Fonts::monoF (tried), text) <= area.getWidth())
-                break;
-        }
+        const float size = lcdFontHeight (text, h, area.getWidth());
         glowText (g, text, area, Fonts::monoF (size), theme.accentColour, juce::Justification::centredLeft, 0.7f);
     }
     else

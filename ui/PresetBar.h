@@ -33,6 +33,11 @@ public:
         /** Where the name is drawn (the display less its inset and arrow). */
         juce::Rectangle<float> textArea() const noexcept;
 
+        /** The LCD look's font height for text in a display h high whose text
+            area is width wide: 0.56 h, shrunk in steps of 0.5 while above
+            0.38 h until the text fits; the last size tried when none fits. */
+        static float lcdFontHeight (const juce::String& text, float h, float width);
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Display)
     };

@@ -1,6 +1,7 @@
 #include "tests/ui/EventRig.h"
 #include "tests/ui/PresetBarRig.h"
 #include "rosta/RostaProcessor.h"
+#include "ui/Fonts.h"
 #include "ui/LookAndFeel.h"
 #include <map>
 
@@ -396,6 +397,25 @@ TEST (PresetBarLayout, ControlsCarryTheirCaptionsTooltipsAndPlainLook)
     EXPECT_EQ (bar.display.getTooltip(), u8 ("Preset w\xc3\xa4hlen"));
     EXPECT_TRUE (bar.isTimerRunning());
     EXPECT_EQ (bar.getTimerInterval(), 125);
+}
+
+TEST (PresetBarDisplay, TheLcdLookShrinksTheNameInHalfSteps_ALongNameKeepsTheSmallestSize)
+{
+    const juce::String name ("BUDAPEST (THERMAL-ANALOG-GLUE)");
+    const auto widthAt = [&] (float size) { return zui::textWidth (zui::Fonts::monoF (size), name); };
+    struct Row
+    {
+        const char* what;
+        float width, expected;
+    };
+    // h = 40: sizes 22.4, 21.9, ... while above 15.2, so 15.4 is the last.
+    const Row rows[] {
+        { "fits at once", widthAt (22.4f) + 0.01f, 22.4f },
+        { "fits at 19.9", widthAt (20.0f), 19.9f },
+        { "never fits", 1.0f, 15.4f },
+    };
+    for (const auto& row : rows)
+        EXPECT_NEAR (zui::PresetBar::Display::lcdFontHeight (name, 40.0f, row.width), row.expected, 1.0e-3f) << row.what;
 }
 
 TEST (PresetBarDisplay, LcdAndPlainLooksDrawTheirBackgroundAndArrow)
