@@ -203,6 +203,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
     if (shortcutText.isNotEmpty())
     {
         g.setColour (theme.textDim);
+        g.setFont (getPopupMenuFont());
         g.drawText (shortcutText, juce::Rectangle<float> (ax, ay, aw - 10.0f, ah),
                     juce::Justification::centredRight, true);
     }
