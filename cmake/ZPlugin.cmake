@@ -4,6 +4,7 @@
 set(Z_COMPANY "Kelvra Audio Productions")
 set(Z_COMPANY_WEBSITE "https://kelvra-audio.example")
 set(Z_FORMATS VST3 LV2 Standalone)
+set(Z_LV2_SCALE_POINTS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/ZLv2ScalePoints.cmake")
 if(APPLE)
     list(APPEND Z_FORMATS AU)
 endif()
@@ -36,4 +37,12 @@ function(z_add_plugin target)
     target_link_libraries(${target}
         PRIVATE zhost
         PUBLIC juce::juce_recommended_config_flags)
+    # After JUCE's own step that writes the TTL files (POST_BUILD commands
+    # run in the order they were added): scale points at their plain values.
+    if(TARGET ${target}_LV2)
+        add_custom_command(TARGET ${target}_LV2 POST_BUILD
+            COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:${target}_LV2>/dsp.ttl"
+                    -P "${Z_LV2_SCALE_POINTS_SCRIPT}"
+            VERBATIM)
+    endif()
 endfunction()
