@@ -14,7 +14,7 @@ void Knob::RSlider::mouseDown (const juce::MouseEvent& e)
         GestureSlider::mouseDown (e);
         return;
     }
-    if (onEditRequest)
+    if (onEditRequest && isEnabled()) // like a drag, no entry on a disabled knob
         onEditRequest();
 }
 

@@ -251,6 +251,12 @@ TEST (Knob, CtrlClickAndRightClickOpenTheEntryAndNeverStartADrag)
         EXPECT_EQ (count.begins + count.ends + count.changes, 0);
         EXPECT_FALSE (k->isDragging());
     }
+
+    auto off = knob (rig, "gain");
+    off->setEnabled (false);
+    click (off->slider, { 50.0f, 40.0f }, right);
+    click (off->slider, { 50.0f, 40.0f }, ctrlLeft);
+    EXPECT_EQ (off->entryBox(), nullptr);
 }
 
 TEST (Knob, TypedEntryParsesLimitsAndSetsInOneGesture)
