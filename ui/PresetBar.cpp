@@ -2,7 +2,6 @@
 #include "ui/Draw.h"
 #include "ui/Fonts.h"
 #include "ui/LookAndFeel.h"
-#include <vector>
 
 namespace zui
 {

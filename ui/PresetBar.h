@@ -71,8 +71,8 @@ public:
         "<digits> - ", everything is upper case (umlauts included). */
     static juce::String shownName (const juce::String& name, bool isUser);
 
-    /** Builds the preset list over the given copy of the entries and shows it
-        under the display; the choice arrives later (see choose). */
+    /** Builds the preset list over a copy of the manager's entries and shows
+        it under the display; the choice arrives later (see choose). */
     void showList();
 
     /** The list menu: "Werkspresets (n)" with one submenu per category (below
@@ -88,8 +88,9 @@ public:
         factory index and loaded; nothing when it is gone or result <= 0. */
     void choose (int result, const juce::Array<Entry>& shown);
 
-    /** The SAVE dialog (renaming when true) and the LOAD action menu. */
-    void saveDialog (bool renaming);
+    /** The save dialog (asNew: asked for from the menu rather than by SAVE)
+        and the LOAD action menu. */
+    void saveDialog (bool asNew);
     void showMenu();
 
     void paint (juce::Graphics&) override {}

@@ -242,6 +242,19 @@ TEST_F (ConfirmRig, ReleasesOutsideTheHalfOpenCardCancel)
     EXPECT_TRUE (confirm.isVisible());
 }
 
+TEST_F (ConfirmRig, WhileOpenNoClickReachesThePanelBelow)
+{
+    juce::TextButton below;
+    window.top.addAndMakeVisible (below);
+    below.setBounds (10, 10, 100, 30);
+    confirm.toFront (false);
+    EXPECT_EQ (window.top.getComponentAt (juce::Point<int> (20, 20)), &confirm);
+    confirm.cancelButton.triggerClick();
+    pump();
+    EXPECT_EQ (window.top.getComponentAt (juce::Point<int> (20, 20)), &below);
+    window.top.removeChildComponent (&below);
+}
+
 TEST_F (ConfirmRig, OpeningLeavesTheFocus_EscapeReachesTheCardThroughItsButtons)
 {
     juce::TextEditor elsewhere;

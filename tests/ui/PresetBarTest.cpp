@@ -369,7 +369,7 @@ TEST (PresetBarLayout, TheBarPlacesItsControlsOnlyWhileItLaysItselfOut)
     EXPECT_EQ (bar.prevButton.getBounds(), juce::Rectangle<int> (0, 0, 30, 30));
     EXPECT_EQ (bar.display.getBounds(), juce::Rectangle<int> (34, 0, 386, 30));
 
-    bar.setSize (100, 30); // too narrow: pieces shrink, none negative
+    bar.setSize (100, 30); // too narrow: the controls shrink, none below zero
     for (auto* c : bar.getChildren())
         EXPECT_GE (c->getWidth(), 0);
 
