@@ -1,0 +1,93 @@
+#pragma once
+#include "tests/engines/dunvel/reference/RefLimiter.h"
+#include "core/engine/EngineBase.h"
+#include "core/params/FactoryPreset.h"
+#include "core/params/ParamDef.h"
+#include "engines/dunvel/DunvelSnapshot.h"
+#include "tests/engines/dunvel/reference/RefPumper1.h"
+#include "tests/engines/dunvel/reference/RefPumper2.h"
+#include "tests/engines/dunvel/reference/RefWalker.h"
+#include "tests/engines/dunvel/reference/RefWalkerRandom.h"
+#include <array>
+#include <atomic>
+
+/** The DUNVEL engine in its plain per-sample form (libm transcendentals,
+    one channel at a time), with the stages, the ADAA tanh, the biquad step
+    and the limiter it was built from copied beside it in namespace
+    dunvelref. It stays as it is: the optimised engine must null against it.
+
+    Bass and sub dynamics: Pumper 1 (synced or triggered ducking with punch),
+    Pumper 2 (drive, sub slam and a stereo-linked compressor) and the Walker
+    (rhythmic or chaotic gain modulation) in series, then dry/wet mix, output
+    gain and a 1 ms lookahead limiter that always runs, so the latency never
+    depends on the parameters.
+
+    The stages follow the host tempo through `beatClock`: while the host plays
+    and reports a position every block starts at its quarter-note position;
+    otherwise the clock runs on at the host tempo from where it was.
+
+    Everything the editor reads is published through relaxed atomics at block
+    end (the history ring as it is written). */
+class RefDunvelEngine : public EngineBase
+{
+public:
+    /** Takes an optional sidechain (the processor adds a "Sidechain" bus). */
+    static constexpr bool hasSidechain = true;
+    static constexpr int kHistorySize = 384;
+    static constexpr float kCeiling = 0.966f;       ///< limiter ceiling, -0.3 dBFS
+    static constexpr float kLimiterRelease = 60.0f;  ///< ms
+    static constexpr float kLookaheadMs = 1.0f;
+
+    RefDunvelEngine();
+    ~RefDunvelEngine() override;
+
+    /** Host thread, audio stopped: sizes the limiter and designs the filters
+        for the rate, then reset(). maxBlock is not needed (no block buffers). */
+    void prepare (double sampleRate, int maxBlock) override;
+
+    /** Clears the signal path. The random sequence, the last stutter depth,
+        the history ring, the published values and the beat clock run on. */
+    void reset() override;
+
+    /** Audio thread. Any numSamples >= 1; the sidechain (both pointers or
+        neither) triggers Pumper 1 when "p1sc" is on. */
+    void process (float* left, float* right,
+                  const float* sidechainLeft, const float* sidechainRight,
+                  int numSamples) override;
+
+    /** The limiter's delay, lookahead - 1 samples: 43 / 47 / 95 at 44.1 / 48 / 96 kHz. */
+    int latency() const override;
+
+    /** The product's parameter table and presets (RefEngineTables.cpp). */
+    static const ParamTable& paramDefs();
+    static const FactoryPresetList& presets();
+
+    // Published values, stored at the end of every block (relaxed).
+    std::atomic<float> pump1Gr { 0.0f };   ///< largest Pumper 1 ducking of the block, dB >= 0
+    std::atomic<float> pump2Gr { 0.0f };   ///< largest Pumper 2 compressor reduction, dB >= 0
+    std::atomic<float> walkerGr { 0.0f };  ///< largest Walker reduction incl. stutter, dB >= 0
+    std::atomic<bool> driveClip { false };     ///< a driven Pumper 2 sample exceeded 1.0
+    std::atomic<bool> limiterActive { false }; ///< the limiter gain fell below 0.98
+    std::atomic<bool> chaosHeld { false };     ///< "wkchaos" was on
+
+    /** Walker envelope trace (-1..1.4), one value every int(sampleRate / 160)
+        samples; walkerHistoryPos is the next slot to be written. */
+    std::array<std::atomic<float>, kHistorySize> walkerHistory;
+    std::atomic<int> walkerHistoryPos { 0 };
+
+    /** Pumper 2 output peak holds (linear); the editor takes them with an
+        exchange for 0. */
+    std::atomic<float> pump2PeakL { 0.0f };
+    std::atomic<float> pump2PeakR { 0.0f };
+
+private:
+    void pushHistory (bool walkerOn, bool chaosOn) noexcept;
+
+    dunvelref::LookaheadLimiter outputLimiter;
+    dunvelref::Pumper1 pumper1;
+    dunvelref::Pumper2 pumper2;
+    dunvelref::Walker walker;
+    dunvelref::WalkerRandom rng;
+    dunvelref::DunvelSnapshot params;
+    int historyCounter = 0;
+};
