@@ -96,6 +96,8 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
     const float c = juce::jmin (0.25f * bh, 5.0f);
     const bool on = button.getToggleState();
     const bool plain = button.getProperties()["kind"].toString() == "plain";
+    if (bh <= 0.0f)
+        return; // the vertical gradients below need some height
 
     g.setColour (alpha (juce::Colours::black, 0x80));
     g.fillRoundedRectangle (0.5f, 2.0f, bw, bh, c);

@@ -58,7 +58,8 @@ void pillBar (juce::Graphics& g, float x, float y, float w, float h, float pos, 
     const float tx = juce::jmin (juce::jmax (pos, lo), hi);
     const float anchor = bipolar ? x + 1.0f + W / 2.0f : x + 1.0f + k;
     g.setColour (alpha (a, 0x73));
-    g.fillRoundedRectangle (juce::jmin (tx, anchor), y + 3.0f, std::abs (tx - anchor), H - 4.0f, k - 2.0f);
+    g.fillRoundedRectangle (juce::jmin (tx, anchor), y + 3.0f, std::abs (tx - anchor), juce::jmax (H - 4.0f, 0.0f),
+                            juce::jmax (k - 2.0f, 0.0f));
 
     g.setColour (alpha (juce::Colours::white, 0x12));
     g.drawRoundedRectangle (track, k, 1.0f);
@@ -114,10 +115,15 @@ void horizontalFader (juce::Graphics& g, float x, float y, float w, float h, flo
 
     const float anchor = bipolar ? x + 7.0f + tl / 2.0f : x + 7.0f;
     const float x0 = juce::jmin (pos, anchor), x1 = juce::jmax (pos, anchor);
-    g.setColour (alpha (a, 0x40));
-    g.fillRoundedRectangle (x0, ty - 2.5f, x1 - x0, th + 5.0f, th);
-    g.setGradientFill ({ a.darker (0.3f), x0, 0.0f, a.brighter (0.3f), x1, 0.0f, false });
-    g.fillRoundedRectangle (x0, ty, x1 - x0, th, th / 2.0f);
+    // At the anchor there is nothing to fill, and a gradient of zero length
+    // would divide by zero in the renderer.
+    if (x1 - x0 > 0.01f)
+    {
+        g.setColour (alpha (a, 0x40));
+        g.fillRoundedRectangle (x0, ty - 2.5f, x1 - x0, th + 5.0f, th);
+        g.setGradientFill ({ a.darker (0.3f), x0, 0.0f, a.brighter (0.3f), x1, 0.0f, false });
+        g.fillRoundedRectangle (x0, ty, x1 - x0, th, th / 2.0f);
+    }
 
     const float tH = h * (scale ? 0.82f : 0.78f);
     const float tW = tH * (scale ? 0.55f : 0.62f);
@@ -160,6 +166,8 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w, int 
 
     const juce::Point<float> c ((float) x + (float) w / 2.0f, (float) y + (float) h / 2.0f);
     const float half = (float) juce::jmin (w, h) / 2.0f;
+    if (half < 1.0f)
+        return; // nothing to see, and the gradients below would have no length
     const float a = s0 + proportion * (s1 - s0);
     const float m = (s0 + s1) / 2.0f;
     const float R = f.trackRadius * half, tw = f.trackWidth * R;

@@ -346,6 +346,82 @@ TEST (LookAndFeel, PillSliderThumbStopsItsHalfHeightInsideEitherEnd)
     s.setLookAndFeel (nullptr);
 }
 
+TEST (LookAndFeel, FadersFillFromTheirAnchorToTheThumbAndOnlyLinTwoHasAScale)
+{
+    const auto t = Theme::brask();
+    zui::LookAndFeel laf (t);
+    auto fader = [&] (int lin, bool bipolar, float pos, juce::Slider::SliderStyle style, int w, int h) {
+        juce::Slider s (style, juce::Slider::NoTextBox);
+        s.getProperties().set ("lin", lin);
+        s.getProperties().set ("bipolar", bipolar);
+        return render (w, h, kBlack, [&] (juce::Graphics& g) { laf.drawLinearSlider (g, 0, 0, w, h, pos, 0.0f, 0.0f, style, s); });
+    };
+    const auto H = juce::Slider::LinearHorizontal;
+    auto filled = [&] (const juce::Image& image, int x, int y) { return brightness (image.getPixelAt (x, y)) > 120; };
+
+    // 220 x 30: the track runs from 7 to 213 around y = 15, its middle at 110;
+    // the thumb at 50 covers about 43 .. 57.
+    struct Row
+    {
+        int lin;
+        bool bipolar;
+        bool at30, at80, at140;
+    };
+    const Row rows[] = { { 0, false, true, false, false }, { 2, false, true, false, false },
+                         { 0, true, false, true, false }, { 2, true, false, true, false } };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (juce::String (r.lin) + (r.bipolar ? " bipolar" : ""));
+        const auto image = fader (r.lin, r.bipolar, 50.0f, H, 220, 30);
+        EXPECT_EQ (filled (image, 30, 15), r.at30);
+        EXPECT_EQ (filled (image, 80, 15), r.at80);
+        EXPECT_EQ (filled (image, 140, 15), r.at140);
+        EXPECT_TRUE (near (image, 46, 8, juce::Colour (0xFF6B7380).interpolatedWith (juce::Colour (0xFF22262C), 0.2f), 12)) << "thumb";
+        EXPECT_TRUE (near (image, 50, 15, t.accentColour, 50)) << "the thumb's line";
+        // Scale: a major tick at k = 5 (x = 110) below the track.
+        EXPECT_EQ (brightness (image.getPixelAt (110, 23)) > 20, r.lin == 2);
+    }
+
+    // Vertical: filled from the thumb down to the track's bottom, never above it.
+    const auto vertical = fader (0, true, 60.0f, juce::Slider::LinearVertical, 40, 160);
+    EXPECT_TRUE (near (vertical, 20, 120, kBlack.overlaidWith (t.accentColour.withAlpha ((juce::uint8) 0xBF)), 6));
+    EXPECT_TRUE (near (vertical, 20, 30, kBlack, 4));
+    EXPECT_TRUE (near (vertical, 20, 60, t.accentColour, 50)) << "the cap line, 1.6 high across two rows";
+
+    // An accent property replaces the theme's accent.
+    juce::Slider s (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+    s.getProperties().set ("accent", (juce::int64) 0xFFFF2BD6);
+    const auto accented = render (40, 160, kBlack, [&] (juce::Graphics& g) {
+        laf.drawLinearSlider (g, 0, 0, 40, 160, 60.0f, 0.0f, 0.0f, juce::Slider::LinearVertical, s);
+    });
+    EXPECT_TRUE (near (accented, 20, 60, juce::Colour (0xFFFF2BD6), 50));
+    EXPECT_GT (channelDistance (accented.getPixelAt (20, 60), t.accentColour), 150);
+}
+
+TEST (LookAndFeel, TooltipTextWrapsIntoAtMostThreeLines)
+{
+    zui::LookAndFeel laf (Theme::brask());
+    juce::String text;
+    for (int i = 0; i < 40; ++i)
+        text << "Pegel vor dem Limiter ";
+    const auto image = render (420, 200, kBlack, [&] (juce::Graphics& g) { laf.drawTooltip (g, text, 420, 200); });
+    const auto fill = Theme::brask().background.darker (0.4f);
+    int first = -1, last = -1;
+    for (int y = 4; y < 196; ++y)
+        for (int x = 8; x < 412; ++x)
+            if (brightness (image.getPixelAt (x, y)) > brightness (fill) + 60)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    ASSERT_GE (first, 0);
+    const float line = zui::Fonts::labelF (14.0f, 0.02f).getHeight();
+    EXPECT_GT ((float) (last - first), 2.0f * line) << "three lines";
+    EXPECT_LT ((float) (last - first), 3.2f * line) << "not more";
+    EXPECT_NEAR ((float) (first + last) / 2.0f, 100.0f, 6.0f) << "vertically centred";
+}
+
 TEST (LookAndFeel, LcdComboBoxesHaveAScreenBodyAccentArrowAndMonospacedAccentText)
 {
     const auto t = Theme::orbel();
