@@ -94,6 +94,21 @@ TEST (LookAndFeel, ConstructionCopiesTheThemeAtFontScaleOneAndSetsTheColourIds)
     EXPECT_EQ (laf.findColour (juce::CaretComponent::caretColourId), t.accentColour);
 }
 
+TEST (LookAndFeel, ThemeOfAComponentComesFromItsPanelsLookAndFeelElseBrask)
+{
+    zui::LookAndFeel laf (Theme::orbel());
+    Host panel (laf);
+    juce::Component child, stray;
+    panel.addAndMakeVisible (child);
+    EXPECT_EQ (&zui::themeOf (child), &laf.theme);
+    EXPECT_EQ (zui::themeOf (stray).accentColour, Theme::brask().accentColour);
+    EXPECT_EQ (&zui::themeOf (stray), &zui::themeOf (stray)) << "one fallback, built once";
+    juce::LookAndFeel_V4 other;
+    stray.setLookAndFeel (&other);
+    EXPECT_EQ (zui::themeOf (stray).screen, Theme::brask().screen);
+    stray.setLookAndFeel (nullptr);
+}
+
 TEST (LookAndFeel, MenuAndComboItemHeightsFollowTheFontScale)
 {
     struct Row
@@ -541,6 +556,25 @@ TEST (LookAndFeel, DefaultFontTextOfLabelsEditorsAndButtonsIsRajdhaniWithoutTouc
     const auto editorInk = inkColumns (renderComponent (editor, Theme::rosta().screen).getClippedImage ({ 2, 6, 390, 18 }), Theme::rosta().screen);
     const float editorExpected = zui::textWidth (zui::Fonts::labelF (juce::Font().getHeight(), 0.0f), "Wahrnehmung");
     EXPECT_NEAR ((float) editorInk.getLength() + 1.0f, editorExpected, 4.0f);
+
+    // However the editor comes under the look and feel: inside a container
+    // added later, or before the look and feel is installed.
+    {
+        juce::Component container;
+        juce::TextEditor nested;
+        container.addAndMakeVisible (nested);
+        host.addAndMakeVisible (container);
+        EXPECT_TRUE (isFace (nested.getFont(), "SemiBold"));
+        host.removeChildComponent (&container);
+    }
+    {
+        juce::Component panel;
+        juce::TextEditor early;
+        panel.addAndMakeVisible (early);
+        panel.setLookAndFeel (&laf);
+        EXPECT_TRUE (isFace (early.getFont(), "SemiBold"));
+        panel.setLookAndFeel (nullptr);
+    }
 
     // A font named explicitly stays as it is.
     juce::TextEditor mono;
