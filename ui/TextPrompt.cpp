@@ -50,7 +50,9 @@ void TextPrompt::open (const juce::String& newTitle, const juce::String& text, c
     setVisible (true);
     toFront (false);
     resized();
-    editor.grabKeyboardFocus();
+    // Focus needs a prompt on screen (a panel may open it while hidden).
+    if (isShowing())
+        editor.grabKeyboardFocus();
 }
 
 void TextPrompt::cancel()
