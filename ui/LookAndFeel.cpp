@@ -223,8 +223,8 @@ void LookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rec
                                               const juce::String& name)
 {
     g.setColour (theme.accent2);
-    g.setFont (Fonts::boldF (13.0f * fontScale, 0.12f));
-    g.drawText (upper (name), area.reduced (12, 0), juce::Justification::bottomLeft, true);
+    drawTextWithSymbols (g, upper (name), area.reduced (12, 0).toFloat(), Fonts::boldF (13.0f * fontScale, 0.12f),
+                         juce::Justification::bottomLeft, true);
 }
 
 juce::Font LookAndFeel::getPopupMenuFont()

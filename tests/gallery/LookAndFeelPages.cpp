@@ -43,7 +43,7 @@ public:
         menu (g, { 30, 540, 0, 0 });
         tooltips (g, 330, 540);
         bubble (g, 330, 680);
-        resizers (g, 1100, 560);
+        resizers (g, 1100, 540);
         closeUp (g, 780, 612);
     }
 
