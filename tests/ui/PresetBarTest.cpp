@@ -339,22 +339,64 @@ TEST (PresetBarList, AChoiceFromAStaleListFindsItsEntryAgainOrDoesNothing)
     }
 }
 
-TEST (PresetBarList, AClickOnTheDisplayOpensTheList_AMenuOutlivingItsBarDoesNothing)
+namespace
+{
+/** The desktop windows that are not in `known`, oldest first. */
+std::vector<juce::Component*> newWindows (const juce::Array<juce::Component*>& known)
+{
+    std::vector<juce::Component*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); ! known.contains (c))
+            found.push_back (c);
+    return found;
+}
+
+/** Opens the list by a click on the display and walks it by keys to the
+    first item of the second category ("001 - Berlin"), short of Return;
+    returns the window of that submenu, or null. */
+juce::Component* openListAtBerlin (zui::PresetBar& bar, const juce::Array<juce::Component*>& known)
+{
+    bar.display.mouseUp (eventrig::release (bar.display, { 10, 10 }));
+    eventrig::pump();
+    auto menus = newWindows (known);
+    if (menus.size() != 1)
+        return nullptr;
+    for (auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::rightKey })
+        menus[0]->keyPressed (juce::KeyPress (key));
+    menus = newWindows (known);
+    return menus.size() == 2 ? menus[1] : nullptr;
+}
+} // namespace
+
+TEST (PresetBarList, AnItemChosenInTheOpenListLoads_AChoiceArrivingAfterTheBarIsGoneDoesNothing)
 {
     auto rig = std::make_unique<BarRig> (demoFactory());
+    rig->pm.load (0);
     auto window = std::make_unique<eventrig::Window> (*rig->bar, 600, 30);
-    rig->bar->display.mouseUp (eventrig::release (rig->bar->display, { 10, 10 }));
-    eventrig::pump();
-    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), true);
-    eventrig::pump();
+    juce::Array<juce::Component*> known;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        known.add (juce::Desktop::getInstance().getComponent (i));
 
-    rig->bar->display.mouseUp (eventrig::release (rig->bar->display, { 10, 10 }));
+    auto* sub = openListAtBerlin (*rig->bar, known);
+    ASSERT_NE (sub, nullptr);
+    sub->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     eventrig::pump();
+    EXPECT_EQ (rig->pm.currentName(), "001 - Berlin");
+    EXPECT_TRUE (newWindows (known).empty());
+
+    rig->pm.load (0);
+    const int notified = rig->notified;
+    sub = openListAtBerlin (*rig->bar, known);
+    ASSERT_NE (sub, nullptr);
     window.reset();
     rig->bar.reset();
+    sub->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    eventrig::pump();
+    EXPECT_EQ (rig->pm.getCurrentIndex(), 0);
+    EXPECT_EQ (rig->notified, notified);
     juce::PopupMenu::dismissAllActiveMenus();
     eventrig::pump();
-    EXPECT_EQ (rig->notified, 0);
 }
 
 //==============================================================================
