@@ -43,6 +43,9 @@ public:
     void prepareToPlay (double newSampleRate, int maxBlock) override
     {
         prepareLoadAndRate (newSampleRate, maxBlock);
+        // JUCE's LV2 wrapper prepares right after it starts listening.
+        if (wrapperType == wrapperType_LV2)
+            ParamUtil::announceValues (*this);
         engine.prepare (newSampleRate, maxBlock);
         const int latencySamples = engine.latency();
         setLatencySamples (latencySamples);
@@ -143,6 +146,7 @@ public:
         if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
             return;
         apvts.replaceState (juce::ValueTree::fromXml (*xml));
+        ParamUtil::resyncAfterRestore (apvts);
         presetManager.readState (apvts.state);
         readUiScale (apvts.state);
     }

@@ -176,6 +176,9 @@ void RostaProcessor::prepareToPlay (double newSampleRate, int maxBlock)
 {
     prepareLoadAndRate (newSampleRate, maxBlock);
     hostTransport.reset();
+    // JUCE's LV2 wrapper prepares right after it starts listening.
+    if (wrapperType == wrapperType_LV2)
+        ParamUtil::announceValues (*this);
 
     int total = 0;
     for (int s = 0; s < kNumStations; ++s)
@@ -433,6 +436,7 @@ void RostaProcessor::setStateInformation (const void* data, int sizeInBytes)
     // "state" is accepted like "STATE"; the tree keeps its own spelling.
     xml->setTagName (kStateType.toString());
     apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    ParamUtil::resyncAfterRestore (apvts);
 
     // After the parameters: replacing them marks the managers modified, and
     // the stored flags put that right.

@@ -137,6 +137,23 @@ void setAndNotify (juce::RangedAudioParameter& param, float normalised)
     param.sendValueChangedMessageToListeners (normalised);
 }
 
+void resyncAfterRestore (juce::AudioProcessorValueTreeState& tree)
+{
+    for (auto* p : tree.processor.getParameters())
+    {
+        auto* param = dynamic_cast<juce::RangedAudioParameter*> (p);
+        auto* stored = param != nullptr ? tree.getRawParameterValue (param->paramID) : nullptr;
+        if (stored != nullptr)
+            setAndNotify (*param, param->convertTo0to1 (stored->load()));
+    }
+}
+
+void announceValues (juce::AudioProcessor& processor)
+{
+    for (auto* param : processor.getParameters())
+        param->sendValueChangedMessageToListeners (param->getValue());
+}
+
 void applyPreset (juce::AudioProcessorValueTreeState& tree,
                   const ParamTable& defs,
                   const juce::String& prefix,

@@ -43,4 +43,18 @@ float parse (PKind kind, const juce::String& text, float min, float max);
 
 /** Sets a parameter to a normalised value and tells the host and listeners. */
 void setAndNotify (juce::RangedAudioParameter& param, float normalised);
+
+/** For right after the tree's state was replaced: every parameter is set once
+    more to the value the tree now holds for it (snapped), and the host and
+    listeners are told, also where nothing changed. The tree itself skips a
+    parameter whose snapped value is unchanged, and a switch keeps the raw
+    value a host gave it, so a host that had left a switch at 0.6 or a choice
+    between two items would go on reading that instead of the stored value.
+    Never on the audio thread. */
+void resyncAfterRestore (juce::AudioProcessorValueTreeState& tree);
+
+/** Tells the host every parameter's current value, changed or not: an LV2 host
+    learns values only from changes and would otherwise show the TTL defaults
+    instead of the start program. Never on the audio thread. */
+void announceValues (juce::AudioProcessor& processor);
 } // namespace ParamUtil
