@@ -14,6 +14,7 @@ constexpr float kLowsBelowHz = 250.0f;
 constexpr float kHighsFromHz = 4000.0f;
 constexpr float kSmoothingSeconds = 0.006f;
 constexpr double kStateFloor = 1.0e-25;
+constexpr int kGroupChunks = zbrask::BandBank::kMaxChunks;
 
 /** 0 for a value that is not finite, of magnitude 1e6 or more, or below 1e-20;
     everything else unchanged. */
@@ -31,31 +32,6 @@ inline int roundToInt (float v) noexcept
 inline double flush (double s) noexcept
 {
     return std::fabs (s) < kStateFloor ? 0.0 : s;
-}
-
-/** One transposed-direct-form-II section over a run of left and right
-    samples, in place, each channel with its own states (stL, stR: s1, s2).
-    The two recursions are independent, so running them side by side keeps
-    the processor busy while each waits for its previous output. */
-inline void runSection (const zdsp::BiquadCoefs& c, double* stL, double* stR, float* l, float* r, int n) noexcept
-{
-    double l1 = stL[0], l2 = stL[1], r1 = stR[0], r2 = stR[1];
-    for (int i = 0; i < n; ++i)
-    {
-        const double xl = l[i], xr = r[i];
-        const double yl = c.b0 * xl + l1;
-        const double yr = c.b0 * xr + r1;
-        l1 = flush (c.b1 * xl - c.a1 * yl + l2);
-        r1 = flush (c.b1 * xr - c.a1 * yr + r2);
-        l2 = flush (c.b2 * xl - c.a2 * yl);
-        r2 = flush (c.b2 * xr - c.a2 * yr);
-        l[i] = (float) yl;
-        r[i] = (float) yr;
-    }
-    stL[0] = l1;
-    stL[1] = l2;
-    stR[0] = r1;
-    stR[1] = r2;
 }
 
 /** RBJ detector filters: LOW 150 Hz low-pass, MID 1 kHz band-pass (0 dB peak),
@@ -160,10 +136,7 @@ void ZBraskEngine::reset()
         s.detS1 = s.detS2 = 0.0;
         s.env = 0.0f;
     }
-    for (auto& ch : bandFilterState)
-        for (auto& band : ch)
-            for (auto& stage : band)
-                stage[0] = stage[1] = 0.0;
+    bank.reset();
     for (auto& s : satState)
         s = {};
     for (auto& d : dcBlock)
@@ -212,16 +185,50 @@ void ZBraskEngine::process (float* left, float* right,
         const float inR = blockPeak (right, n);
         pushMono (inputTap, left, right, n);
 
+        // The control work of each chunk reads only the input, the sidechain
+        // and the control state, so it may run ahead of the audio path: a
+        // group of chunks shares one pass of the band bank. A group ends
+        // early where the sections change (a band switched, a cut becoming
+        // a bell, the states of a band cleared), as the bank keeps one
+        // layout per pass.
+        int groupStart = 0;
+        int chunks = 0;
+        std::uint32_t layout = 0;
         for (int off = 0; off < n; off += kChunk)
         {
             const int len = std::min (kChunk, n - off);
             runShifters (left + off, right + off,
                          sidechainUsable ? scL + off : nullptr,
                          sidechainUsable ? scR + off : nullptr, len);
-            updateBands (p, k.numBands, len);
-            renderChunk (left + off, right + off, len, k);
+            const std::uint32_t clears = updateBands (p, k.numBands, len);
             advanceHistory (len);
+
+            const std::uint32_t chunkLayout = sectionLayout (k.numBands);
+            if (chunks > 0 && (chunks == kGroupChunks || chunkLayout != layout || clears != 0))
+            {
+                renderGroup (left + groupStart, right + groupStart, off - groupStart, layout, k);
+                groupStart = off;
+                chunks = 0;
+            }
+            if (chunks == 0)
+            {
+                layout = chunkLayout;
+                for (int b = 0; b < kMaxBands; ++b)
+                    if ((clears >> b) & 1u)
+                        bank.clearBand (b);
+            }
+            int position = 0;
+            for (int b = 0; b < k.numBands; ++b)
+            {
+                const auto& st = bandStates[(size_t) b];
+                if (st.stages >= 1)
+                    bank.setSection (chunks, position++, st.c1);
+                if (st.stages == 2)
+                    bank.setSection (chunks, position++, st.c2);
+            }
+            ++chunks;
         }
+        renderGroup (left + groupStart, right + groupStart, n - groupStart, layout, k);
 
         pushMono (outputTap, left, right, n);
         raisePeak (inPeakL, inL);
@@ -314,9 +321,17 @@ void ZBraskEngine::runShifters (const float* l, const float* r,
     }
 }
 
-void ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
+std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
 {
-    const float a = smoothingPrimed ? 1.0f - std::exp (-(float) len / (kSmoothingSeconds * sampleRate)) : 1.0f;
+    // The smoothing step depends only on the chunk length and the rate.
+    if ((float) len != smoothingLen || sampleRate != smoothingRate)
+    {
+        smoothingLen = (float) len;
+        smoothingRate = sampleRate;
+        smoothingCoef = 1.0f - std::exp (-(float) len / (kSmoothingSeconds * sampleRate));
+    }
+    const float a = smoothingPrimed ? smoothingCoef : 1.0f;
+    std::uint32_t clears = 0;
 
     for (int i = 0; i < numBands; ++i)
     {
@@ -342,8 +357,14 @@ void ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
             }
         }
 
-        const float fT = std::clamp (f * std::exp2 (oct), 15.0f, 21000.0f);
-        const float logT = std::log2 (fT);
+        // exp2 (0) is exactly 1, and an unchanged target keeps its logarithm.
+        const float fT = std::clamp (oct == 0.0f ? f : f * std::exp2 (oct), 15.0f, 21000.0f);
+        if (fT != b.freqParam)
+        {
+            b.freqParam = fT;
+            b.logFreqParam = std::log2 (fT);
+        }
+        const float logT = b.logFreqParam;
         gT = std::clamp (gT, -30.0f, 30.0f);
 
         bool redesign = false;
@@ -355,7 +376,7 @@ void ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
 
             if (type != b.type)
             {
-                clearBandFilterStates (i);
+                clears |= 1u << i;
                 redesign = true;
             }
             redesign = redesign || on != b.on
@@ -385,7 +406,7 @@ void ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
                 zbrask::Band band;
                 band.on = true;
                 band.type = type;
-                band.freq = std::exp2 (b.logFreq);
+                band.freq = b.logFreq == b.freqNowLog ? b.freqNow : std::exp2 (b.logFreq);
                 band.gain = b.gain;
                 band.q = b.q;
                 b.stages = zbrask::design (band, (double) sampleRate, b.c1, b.c2);
@@ -397,7 +418,12 @@ void ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
         }
 
         b.initialised = true;
-        bandFreqNow[(size_t) i].store (std::exp2 (b.logFreq), std::memory_order_relaxed);
+        if (b.logFreq != b.freqNowLog)
+        {
+            b.freqNowLog = b.logFreq;
+            b.freqNow = std::exp2 (b.logFreq);
+        }
+        bandFreqNow[(size_t) i].store (b.freqNow, std::memory_order_relaxed);
         bandGainNow[(size_t) i].store (b.gain, std::memory_order_relaxed);
     }
 
@@ -405,13 +431,21 @@ void ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
         bandStates[(size_t) i].initialised = false;
 
     smoothingPrimed = true;
+    return clears;
 }
 
-void ZBraskEngine::clearBandFilterStates (int band) noexcept
+std::uint32_t ZBraskEngine::sectionLayout (int numBands) const noexcept
 {
-    for (auto& ch : bandFilterState)
-        for (auto& stage : ch[band])
-            stage[0] = stage[1] = 0.0;
+    std::uint32_t layout = 0;
+    for (int b = 0; b < numBands; ++b)
+    {
+        const int stages = bandStates[(size_t) b].stages;
+        if (stages >= 1)
+            layout |= zbrask::BandBank::sectionBit (b, 0);
+        if (stages == 2)
+            layout |= zbrask::BandBank::sectionBit (b, 1);
+    }
+    return layout;
 }
 
 float ZBraskEngine::saturate (float x, int ch, const BlockConstants& k) noexcept
@@ -436,24 +470,16 @@ float ZBraskEngine::saturate (float x, int ch, const BlockConstants& k) noexcept
     return o;
 }
 
-void ZBraskEngine::renderChunk (float* l, float* r, int len, const BlockConstants& k) noexcept
+void ZBraskEngine::renderGroup (float* l, float* r, int len, std::uint32_t layout, const BlockConstants& k) noexcept
 {
-    float dryL[kChunk], dryR[kChunk];
-    std::copy (l, l + len, dryL);
-    std::copy (r, r + len, dryR);
-
-    // Each section runs over the whole chunk before the next one: the same
-    // arithmetic as sample by sample through the cascade, with the
-    // coefficients and states kept in registers.
-    for (int i = 0; i < k.numBands; ++i)
+    float dryL[zbrask::BandBank::kMaxSamples], dryR[zbrask::BandBank::kMaxSamples];
+    if (! k.fullyWet)
     {
-        const auto& b = bandStates[(size_t) i];
-        if (b.stages == 0)
-            continue;
-        runSection (b.c1, bandFilterState[0][i][0], bandFilterState[1][i][0], l, r, len);
-        if (b.stages == 2)
-            runSection (b.c2, bandFilterState[0][i][1], bandFilterState[1][i][1], l, r, len);
+        std::copy (l, l + len, dryL);
+        std::copy (r, r + len, dryR);
     }
+
+    bank.process (layout, l, r, len);
 
     for (int j = 0; j < len; ++j)
     {

@@ -3,6 +3,7 @@
 #include "core/engine/EngineBase.h"
 #include "core/params/FactoryPreset.h"
 #include "core/params/ParamDef.h"
+#include "engines/brask/BandBank.h"
 #include "engines/brask/BandDesign.h"
 #include <array>
 #include <atomic>
@@ -15,7 +16,9 @@
     place, allocates nothing and takes no lock while processing.
 
     Parameters are read once per block; control work (shifter levels, band
-    glides, coefficient updates) runs once per 32-sample chunk. */
+    glides, coefficient updates) runs once per 32-sample chunk. The control
+    work of up to 16 chunks runs first, then the band bank over all of them
+    with each chunk's coefficients, then the rest of the path. */
 class ZBraskEngine : public EngineBase
 {
 public:
@@ -121,6 +124,8 @@ private:
         float gain = 0.0f;
         float q = 1.0f;
         float lastLogFreq = 0.0f, lastGain = 0.0f, lastQ = 0.0f;
+        float freqParam = -1.0f, logFreqParam = 0.0f;  // log2 of the last unshifted target
+        float freqNowLog = -1.0f, freqNow = 0.0f;       // exp2 of the last smoothed value
         zdsp::BiquadCoefs c1 {}, c2 {};
     };
 
@@ -152,15 +157,19 @@ private:
 
     void updateShifterRecords (const float* p) noexcept;
     void runShifters (const float* l, const float* r, const float* scL, const float* scR, int len) noexcept;
-    void updateBands (const float* p, int numBands, int len) noexcept;
-    void renderChunk (float* l, float* r, int len, const BlockConstants& k) noexcept;
+    /** Returns the bands whose filter states must clear before this chunk. */
+    std::uint32_t updateBands (const float* p, int numBands, int len) noexcept;
+    /** Sections of the bands below numBands that run in the next chunk. */
+    std::uint32_t sectionLayout (int numBands) const noexcept;
+    void renderGroup (float* l, float* r, int len, std::uint32_t layout, const BlockConstants& k) noexcept;
     void advanceHistory (int len) noexcept;
     float saturate (float x, int ch, const BlockConstants& k) noexcept;
-    void clearBandFilterStates (int band) noexcept;
 
     std::array<ShifterState, kNumShifters> shifters;
     std::array<BandState, kMaxBands> bandStates;
-    double bandFilterState[2][kMaxBands][2][2] {};  // [channel][band][stage][s1, s2]
+    static_assert (kChunk == zbrask::BandBank::kChunk && kMaxBands == zbrask::BandBank::kMaxBands);
+    zbrask::BandBank bank;
+    float smoothingLen = -1.0f, smoothingRate = 0.0f, smoothingCoef = 1.0f;
     SatState satState[2];
     DcBlock dcBlock[2];
     bool smoothingPrimed = false;

@@ -1,0 +1,208 @@
+#include "engines/brask/BandBank.h"
+#include <algorithm>
+#include <cmath>
+
+// Z_BRASK_PLAIN_BANK builds the plain form on any processor (to test it).
+#if defined(__SSE2__) && ! defined(Z_BRASK_PLAIN_BANK)
+ #define Z_BRASK_SSE2_BANK 1
+ #include <immintrin.h>
+ #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  #define Z_BRASK_AVX_BANK 1
+ #endif
+#endif
+
+namespace zbrask
+{
+namespace
+{
+constexpr double kStateFloor = 1.0e-25;
+
+using Coefs = BandBank::ChunkCoefs;
+using States = BandBank::States;
+
+#if Z_BRASK_SSE2_BANK
+/** Section k on one sample, left and right side by side; io holds the left
+    and right sample. */
+inline void step (const Coefs& c, int k, States& st, float* io) noexcept
+{
+    const __m128d floor = _mm_set1_pd (kStateFloor);
+    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128d x = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) io)));
+    const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_load_pd (c.b0[k]), x), _mm_load_pd (st.s1[k]));
+    __m128d n1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_load_pd (c.b1[k]), x), _mm_mul_pd (_mm_load_pd (c.a1[k]), y)),
+                             _mm_load_pd (st.s2[k]));
+    __m128d n2 = _mm_sub_pd (_mm_mul_pd (_mm_load_pd (c.b2[k]), x), _mm_mul_pd (_mm_load_pd (c.a2[k]), y));
+    // |s| < floor gives 0; a NaN compares "not less" and stays.
+    n1 = _mm_and_pd (n1, _mm_cmpnlt_pd (_mm_and_pd (n1, absMask), floor));
+    n2 = _mm_and_pd (n2, _mm_cmpnlt_pd (_mm_and_pd (n2, absMask), floor));
+    _mm_store_pd (st.s1[k], n1);
+    _mm_store_pd (st.s2[k], n2);
+    _mm_storel_epi64 ((__m128i*) io, _mm_castps_si128 (_mm_cvtpd_ps (y)));
+}
+#else
+inline double flush (double s) noexcept
+{
+    return std::fabs (s) < kStateFloor ? 0.0 : s;
+}
+
+inline void step (const Coefs& c, int k, States& st, float* io) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const double x = io[ch];
+        const double y = c.b0[k][ch] * x + st.s1[k][ch];
+        st.s1[k][ch] = flush (c.b1[k][ch] * x - c.a1[k][ch] * y + st.s2[k][ch]);
+        st.s2[k][ch] = flush (c.b2[k][ch] * x - c.a2[k][ch] * y);
+        io[ch] = (float) y;
+    }
+}
+#endif
+
+// Step t of the wavefront: section k filters sample t - k, which section
+// k - 1 wrote in step t - 1. Within a step the sections are independent;
+// they are taken in runs whose samples lie in one chunk (one set of
+// coefficients per run).
+void runNarrow (const Coefs* coefs, States& st, float* buffer, int len, int numSections) noexcept
+{
+    const int steps = len + numSections - 1;
+    for (int t = 0; t < steps; ++t)
+    {
+        const int kHi = std::min (numSections - 1, t);
+        for (int k = std::max (0, t - len + 1); k <= kHi;)
+        {
+            const int chunk = (t - k) / BandBank::kChunk;
+            const int kEnd = std::min (kHi, t - chunk * BandBank::kChunk);
+            const Coefs& c = coefs[chunk];
+            for (; k <= kEnd; ++k)
+                step (c, k, st, buffer + 2 * (t - k));
+        }
+    }
+}
+
+#if Z_BRASK_AVX_BANK
+/** Sections k and k + 1 on samples t - k and t - k - 1 in one register:
+    lanes k left, k right, k + 1 left, k + 1 right. io holds sample t - k. */
+__attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, int k, States& st, float* io) noexcept
+{
+    const __m256d floor = _mm256_set1_pd (kStateFloor);
+    const __m256d absMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128 in = _mm_loadu_ps (io - 2);  // sample t - k - 1, then t - k
+    const __m256d x = _mm256_cvtps_pd (_mm_shuffle_ps (in, in, _MM_SHUFFLE (1, 0, 3, 2)));
+    const __m256d y = _mm256_add_pd (_mm256_mul_pd (_mm256_loadu_pd (c.b0[k]), x), _mm256_loadu_pd (st.s1[k]));
+    __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_loadu_pd (c.b1[k]), x),
+                                               _mm256_mul_pd (_mm256_loadu_pd (c.a1[k]), y)),
+                                _mm256_loadu_pd (st.s2[k]));
+    __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (_mm256_loadu_pd (c.b2[k]), x), _mm256_mul_pd (_mm256_loadu_pd (c.a2[k]), y));
+    n1 = _mm256_and_pd (n1, _mm256_cmp_pd (_mm256_and_pd (n1, absMask), floor, _CMP_NLT_UQ));
+    n2 = _mm256_and_pd (n2, _mm256_cmp_pd (_mm256_and_pd (n2, absMask), floor, _CMP_NLT_UQ));
+    _mm256_storeu_pd (st.s1[k], n1);
+    _mm256_storeu_pd (st.s2[k], n2);
+    const __m128 out = _mm256_cvtpd_ps (y);
+    _mm_storeu_ps (io - 2, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 0, 3, 2)));
+}
+
+/** runNarrow with neighbouring sections paired in one AVX register. */
+__attribute__ ((target ("avx"))) void runWide (const Coefs* coefs, States& st, float* buffer, int len, int numSections) noexcept
+{
+    const int steps = len + numSections - 1;
+    for (int t = 0; t < steps; ++t)
+    {
+        const int kHi = std::min (numSections - 1, t);
+        for (int k = std::max (0, t - len + 1); k <= kHi;)
+        {
+            const int chunk = (t - k) / BandBank::kChunk;
+            const int kEnd = std::min (kHi, t - chunk * BandBank::kChunk);
+            const Coefs& c = coefs[chunk];
+            for (; k < kEnd; k += 2)
+                stepPair (c, k, st, buffer + 2 * (t - k));
+            if (k == kEnd)
+            {
+                step (c, k, st, buffer + 2 * (t - k));
+                ++k;
+            }
+        }
+    }
+}
+#endif
+} // namespace
+
+BandBank::BandBank() noexcept
+{
+#if Z_BRASK_AVX_BANK
+    __builtin_cpu_init();
+    haveAvx = __builtin_cpu_supports ("avx") != 0;
+#endif
+    wide = haveAvx;
+}
+
+void BandBank::reset() noexcept
+{
+    states = {};
+}
+
+void BandBank::clearBand (int band) noexcept
+{
+    for (int s = 2 * band; s < 2 * band + 2; ++s)
+        states.s1[s][0] = states.s1[s][1] = states.s2[s][0] = states.s2[s][1] = 0.0;
+}
+
+void BandBank::setSection (int chunk, int position, const zdsp::BiquadCoefs& c) noexcept
+{
+    auto& d = coefs[chunk];
+    d.b0[position][0] = d.b0[position][1] = c.b0;
+    d.b1[position][0] = d.b1[position][1] = c.b1;
+    d.b2[position][0] = d.b2[position][1] = c.b2;
+    d.a1[position][0] = d.a1[position][1] = c.a1;
+    d.a2[position][0] = d.a2[position][1] = c.a2;
+}
+
+void BandBank::process (std::uint32_t layout, float* l, float* r, int len) noexcept
+{
+    int slot[kMaxSections];
+    int numSections = 0;
+    for (int s = 0; s < kMaxSections; ++s)
+        if ((layout >> s) & 1u)
+            slot[numSections++] = s;
+    if (numSections == 0 || len < 1)
+        return;
+
+    len = std::min (len, kMaxSamples);
+    for (int i = 0; i < len; ++i)
+    {
+        buffer[2 * i] = l[i];
+        buffer[2 * i + 1] = r[i];
+    }
+
+    // The running sections' states side by side, in cascade order.
+    States run;
+    for (int k = 0; k < numSections; ++k)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            run.s1[k][ch] = states.s1[slot[k]][ch];
+            run.s2[k][ch] = states.s2[slot[k]][ch];
+        }
+    }
+
+#if Z_BRASK_AVX_BANK
+    if (wide)
+        runWide (coefs, run, buffer, len, numSections);
+    else
+#endif
+        runNarrow (coefs, run, buffer, len, numSections);
+
+    for (int k = 0; k < numSections; ++k)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            states.s1[slot[k]][ch] = run.s1[k][ch];
+            states.s2[slot[k]][ch] = run.s2[k][ch];
+        }
+    }
+    for (int i = 0; i < len; ++i)
+    {
+        l[i] = buffer[2 * i];
+        r[i] = buffer[2 * i + 1];
+    }
+}
+} // namespace zbrask
