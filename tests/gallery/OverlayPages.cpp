@@ -38,16 +38,23 @@ struct TempHome
     TempHome()
     {
         if (const char* h = std::getenv ("HOME"))
-            old = h;
+        {
+            old = juce::String::fromUTF8 (h);
+            hadHome = true;
+        }
         folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
     ~TempHome()
     {
-        ::setenv ("HOME", old.toRawUTF8(), 1);
+        if (hadHome)
+            ::setenv ("HOME", old.toRawUTF8(), 1);
+        else
+            ::unsetenv ("HOME");
         folder.deleteRecursively();
     }
     juce::String old;
+    bool hadHome = false;
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zgallery", "") };
 };
 
