@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr float kIdleAmount = 1.0e-4f;      // a shifter runs when its amount is above this
@@ -22,6 +26,28 @@ inline float guard (float v) noexcept
 {
     const float a = std::fabs (v);
     return (a >= 1.0e-20f && a < 1.0e6f) ? v : 0.0f;  // NaN fails both comparisons
+}
+
+#if defined(__SSE2__)
+/** guard() on four values. */
+inline __m128 guard4 (__m128 v) noexcept
+{
+    const __m128 a = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+    const __m128 keep = _mm_and_ps (_mm_cmpge_ps (a, _mm_set1_ps (1.0e-20f)), _mm_cmplt_ps (a, _mm_set1_ps (1.0e6f)));
+    return _mm_and_ps (v, keep);  // NaN fails both comparisons
+}
+#endif
+
+/** guard() over x[0..n) in place. */
+inline void guardAll (float* x, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (x + i, guard4 (_mm_loadu_ps (x + i)));
+#endif
+    for (; i < n; ++i)
+        x[i] = guard (x[i]);
 }
 
 inline int roundToInt (float v) noexcept
@@ -170,16 +196,15 @@ void ZBraskEngine::process (float* left, float* right,
     k.fullyWet = k.dryWet >= 1.0f;
 
     const bool sidechainUsable = scL != nullptr && scR != nullptr;
+    for (int i = 0; i < k.numBands; ++i)
+        blockBandType[(size_t) i] = roundToInt (p[bandRow (i, bandType)]);
 
     if (n >= 1)
     {
         // One bad sample must reach neither the detectors nor the filter
         // states; the dry part of the mix uses the cleaned input as well.
-        for (int i = 0; i < n; ++i)
-        {
-            left[i] = guard (left[i]);
-            right[i] = guard (right[i]);
-        }
+        guardAll (left, n);
+        guardAll (right, n);
 
         const float inL = blockPeak (left, n);
         const float inR = blockPeak (right, n);
@@ -340,7 +365,7 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len) 
         const float g = p[bandRow (i, bandGain)];
         const float q = p[bandRow (i, bandQ)];
         const bool on = p[bandRow (i, bandOn)] > 0.5f;
-        const int type = roundToInt (p[bandRow (i, bandType)]);
+        const int type = blockBandType[(size_t) i];
 
         // The class follows the parameter, never the shifted frequency.
         const int bandClass = f < kLowsBelowHz ? 0 : (f < kHighsFromHz ? 1 : 2);
@@ -481,14 +506,47 @@ void ZBraskEngine::renderGroup (float* l, float* r, int len, std::uint32_t layou
 
     bank.process (layout, l, r, len);
 
-    for (int j = 0; j < len; ++j)
+    if (k.satOn)
+    {
+        for (int j = 0; j < len; ++j)
+        {
+            l[j] = saturate (l[j], 0, k);
+            r[j] = saturate (r[j], 1, k);
+        }
+    }
+
+    // Width, master, guard and mix work sample by sample, four at a time.
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 width = _mm_set1_ps (k.width);
+    const __m128 master = _mm_set1_ps (k.master);
+    const __m128 dryWet = _mm_set1_ps (k.dryWet);
+    for (; j + 4 <= len; j += 4)
+    {
+        __m128 L = _mm_loadu_ps (l + j), R = _mm_loadu_ps (r + j);
+        if (k.widthOn)
+        {
+            const __m128 m = _mm_mul_ps (half, _mm_add_ps (L, R));
+            const __m128 d = _mm_mul_ps (_mm_mul_ps (half, _mm_sub_ps (L, R)), width);
+            L = _mm_add_ps (m, d);
+            R = _mm_sub_ps (m, d);
+        }
+        L = guard4 (_mm_mul_ps (L, master));
+        R = guard4 (_mm_mul_ps (R, master));
+        if (! k.fullyWet)
+        {
+            const __m128 dl = _mm_loadu_ps (dryL + j), dr = _mm_loadu_ps (dryR + j);
+            L = _mm_add_ps (dl, _mm_mul_ps (_mm_sub_ps (L, dl), dryWet));
+            R = _mm_add_ps (dr, _mm_mul_ps (_mm_sub_ps (R, dr), dryWet));
+        }
+        _mm_storeu_ps (l + j, L);
+        _mm_storeu_ps (r + j, R);
+    }
+#endif
+    for (; j < len; ++j)
     {
         float L = l[j], R = r[j];
-        if (k.satOn)
-        {
-            L = saturate (L, 0, k);
-            R = saturate (R, 1, k);
-        }
         if (k.widthOn)
         {
             const float m = 0.5f * (L + R);

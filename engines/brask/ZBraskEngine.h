@@ -169,6 +169,7 @@ private:
     std::array<BandState, kMaxBands> bandStates;
     static_assert (kChunk == zbrask::BandBank::kChunk && kMaxBands == zbrask::BandBank::kMaxBands);
     zbrask::BandBank bank;
+    std::array<std::int32_t, kMaxBands> blockBandType {};  // rounded once per block
     float smoothingLen = -1.0f, smoothingRate = 0.0f, smoothingCoef = 1.0f;
     SatState satState[2];
     DcBlock dcBlock[2];
