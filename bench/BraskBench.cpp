@@ -6,7 +6,7 @@
 //          a sidechain that swings every chunk (every band glides and is
 //          redesigned every 32 samples), saturation on, width on.
 // Denormals are flushed as the processor does. Prints figures; checks nothing.
-//   BraskBench [--seconds S] [--repeats R] [--case static|heat|worst] [--rate HZ]
+//   BraskBench [--seconds S] [--repeats R] [--case static|heat|worst] [--rate HZ] [--block N]
 // shortens or narrows the run, e.g. to count instructions under callgrind.
 #include "engines/brask/ZBraskEngine.h"
 #include <algorithm>
@@ -26,7 +26,7 @@
 
 namespace
 {
-constexpr int blockSize = 512;
+int blockSize = 512;
 double seconds = 30.0;
 int repeats = 3;
 
@@ -156,6 +156,8 @@ int main (int argc, char** argv)
             repeats = std::max (1, std::atoi (argv[i + 1]));
         else if (std::strcmp (argv[i], "--case") == 0)
             onlyCase = argv[i + 1];
+        else if (std::strcmp (argv[i], "--block") == 0)
+            blockSize = std::max (1, std::atoi (argv[i + 1]));
         else if (std::strcmp (argv[i], "--rate") == 0)
             onlyRate = std::atof (argv[i + 1]);
         else

@@ -81,18 +81,34 @@ void runNarrow (const Coefs* coefs, States& st, float* buffer, int len, int numS
 
 #if Z_BRASK_AVX_BANK
 /** Sections k and k + 1 on samples t - k and t - k - 1 in one register:
-    lanes k left, k right, k + 1 left, k + 1 right. io holds sample t - k. */
-__attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, int k, States& st, float* io) noexcept
+    lanes k left, k right, k + 1 left, k + 1 right. io holds sample t - k;
+    section k takes its coefficients from c, section k + 1 from c1 (the
+    previous chunk's where the two samples lie on either side of a chunk
+    boundary). */
+using Column = double[BandBank::kMaxSections][2];
+
+/** Coefficient of sections k (from a) and k + 1 (from b) side by side. */
+template <bool Split>
+__attribute__ ((target ("avx"))) inline __m256d pairOf (const Column& a, const Column& b, int k) noexcept
+{
+    if constexpr (Split)
+        return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (a[k])), _mm_load_pd (b[k + 1]), 1);
+    else
+        return _mm256_loadu_pd (a[k]);
+}
+
+template <bool Split>
+__attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, const Coefs& c1, int k, States& st, float* io) noexcept
 {
     const __m256d floor = _mm256_set1_pd (kStateFloor);
     const __m256d absMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
     const __m128 in = _mm_loadu_ps (io - 2);  // sample t - k - 1, then t - k
     const __m256d x = _mm256_cvtps_pd (_mm_shuffle_ps (in, in, _MM_SHUFFLE (1, 0, 3, 2)));
-    const __m256d y = _mm256_add_pd (_mm256_mul_pd (_mm256_loadu_pd (c.b0[k]), x), _mm256_loadu_pd (st.s1[k]));
-    __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_loadu_pd (c.b1[k]), x),
-                                               _mm256_mul_pd (_mm256_loadu_pd (c.a1[k]), y)),
+    const __m256d y = _mm256_add_pd (_mm256_mul_pd (pairOf<Split> (c.b0, c1.b0, k), x), _mm256_loadu_pd (st.s1[k]));
+    __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (pairOf<Split> (c.b1, c1.b1, k), x),
+                                               _mm256_mul_pd (pairOf<Split> (c.a1, c1.a1, k), y)),
                                 _mm256_loadu_pd (st.s2[k]));
-    __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (_mm256_loadu_pd (c.b2[k]), x), _mm256_mul_pd (_mm256_loadu_pd (c.a2[k]), y));
+    __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (pairOf<Split> (c.b2, c1.b2, k), x), _mm256_mul_pd (pairOf<Split> (c.a2, c1.a2, k), y));
     n1 = _mm256_and_pd (n1, _mm256_cmp_pd (_mm256_and_pd (n1, absMask), floor, _CMP_NLT_UQ));
     n2 = _mm256_and_pd (n2, _mm256_cmp_pd (_mm256_and_pd (n2, absMask), floor, _CMP_NLT_UQ));
     _mm256_storeu_pd (st.s1[k], n1);
@@ -108,19 +124,24 @@ __attribute__ ((target ("avx"))) void runWide (const Coefs* coefs, States& st, f
     for (int t = 0; t < steps; ++t)
     {
         const int kHi = std::min (numSections - 1, t);
-        for (int k = std::max (0, t - len + 1); k <= kHi;)
+        int k = std::max (0, t - len + 1);
+        while (k < kHi)
         {
+            // Pairs whose two samples lie in the chunk of sample t - k...
             const int chunk = (t - k) / BandBank::kChunk;
-            const int kEnd = std::min (kHi, t - chunk * BandBank::kChunk);
             const Coefs& c = coefs[chunk];
-            for (; k < kEnd; k += 2)
-                stepPair (c, k, st, buffer + 2 * (t - k));
-            if (k == kEnd)
+            const int kLast = std::min (kHi - 1, t - chunk * BandBank::kChunk - 1);
+            for (; k <= kLast; k += 2)
+                stepPair<false> (c, c, k, st, buffer + 2 * (t - k));
+            // ...then the pair astride the chunk's start, if there is one.
+            if (k < kHi && (t - k) == chunk * BandBank::kChunk)
             {
-                step (c, k, st, buffer + 2 * (t - k));
-                ++k;
+                stepPair<true> (c, coefs[chunk - 1], k, st, buffer + 2 * (t - k));
+                k += 2;
             }
         }
+        if (k == kHi)
+            step (coefs[(t - k) / BandBank::kChunk], k, st, buffer + 2 * (t - k));
     }
 }
 #endif
