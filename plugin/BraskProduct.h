@@ -14,6 +14,6 @@ struct ProductTraits<ZBraskEngine>
     static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState&, ZBraskEngine&,
                                                      PresetManager& presets, ZProcessorBase&)
     {
-        return std::make_unique<zui::ProductNamePanel> (presets, productId);
+        return zui::ProductNamePanel::make (productId, presets);
     }
 };

@@ -2,7 +2,7 @@
 #include "core/dsp/SoftBypass.h"
 #include "core/host/HostTransport.h"
 #include "core/host/ParamUtil.h"
-#include "core/host/ZEditor.h"
+#include "ui/ZEditor.h"
 #include "core/host/ZProcessorBase.h"
 #include "core/presets/PresetManager.h"
 #include "plugin/ProductTraits.h"

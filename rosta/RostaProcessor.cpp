@@ -1,6 +1,6 @@
 #include "rosta/RostaProcessor.h"
 #include "core/host/ParamUtil.h"
-#include "core/host/ZEditor.h"
+#include "ui/ZEditor.h"
 #include "rosta/RostaPreset.h"
 #include "ui/ProductNamePanel.h"
 #include <algorithm>
@@ -352,7 +352,7 @@ bool RostaProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* RostaProcessor::createEditor()
 {
-    auto panel = std::make_unique<zui::ProductNamePanel> (rostaPm, kProductId);
+    auto panel = zui::ProductNamePanel::make (kProductId, rostaPm);
     panel->designHeight = kDesignHeight;
     return new ZEditor (*this, std::move (panel));
 }

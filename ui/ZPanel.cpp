@@ -4,16 +4,40 @@
 
 namespace zui
 {
-ZPanel::ZPanel (PresetManager& m)
-    : manager (m)
+ZPanel::ZPanel (const Theme& t, PresetManager& m, const juce::String& product,
+                const juce::String& subtitle, bool lcdPresetDisplay)
+    : laf (t),
+      theme (t),
+      presetBar (m, prompt, confirm, lcdPresetDisplay), // keeps references only
+      manager (m)
 {
-    // The callback may be posted from a host thread and delivered after the
-    // panel is gone; the safe pointer turns it into a no-op then (the
+    about.productName = product;
+    about.subtitle = subtitle;
+    logo.setTooltip (juce::String::fromUTF8 ("kelvra audio productions \xc2\xb7 Info"));
+
+    setLookAndFeel (&laf);
+    setOpaque (true);
+
+    logo.onClick = [this]
+    {
+        about.setVisible (true);
+        about.toFront (false);
+    };
+    logo.colour = theme.textColour;
+
+    addChildComponent (prompt);
+    addChildComponent (confirm);
+    addChildComponent (about);
+
+    tooltipWindow = std::make_unique<PanelTooltip> (*this, kTooltipDelayMs);
+
+    // The manager posts the call from host threads; it may be delivered after
+    // the panel is gone, when the safe pointer turns it into a no-op (the
     // destructor also empties it).
     manager.onChange = [safe = juce::Component::SafePointer<ZPanel> (this)]
     {
         if (auto* panel = safe.getComponent())
-            panel->presetChanged();
+            panel->presetBar.display.repaint();
     };
     startTimer (kTickMs);
 }
@@ -22,6 +46,13 @@ ZPanel::~ZPanel()
 {
     stopTimer();
     manager.onChange = nullptr;
+    setLookAndFeel (nullptr);
+    // A frame around this one may be drawing tips in our look.
+    for (auto* p = findParentComponentOfClass<ZPanel>(); p != nullptr; p = p->findParentComponentOfClass<ZPanel>())
+        if (p->tooltipWindow != nullptr)
+            p->tooltipWindow->release (*this);
+    tooltipWindow.reset();
+    displays.clear();
     while (! owned.empty())
         owned.pop_back();
     placed.clear();
@@ -40,23 +71,53 @@ void ZPanel::place (juce::Component& c, juce::Rectangle<float> designRect, bool 
     addChildComponent (c);
 }
 
+void ZPanel::addDisplay (ScaledComp& d, juce::Rectangle<float> designRect)
+{
+    d.designWidth = designRect.getWidth();
+    d.designHeight = designRect.getHeight();
+    displays.push_back (&d);
+    place (d, designRect, true);
+}
+
 void ZPanel::resized()
 {
     const float s = scale();
+    laf.fontScale = juce::jlimit (kMinFontScale, kMaxFontScale, s);
     // nearbyint rounds halves to the even neighbour (default rounding mode).
     const auto px = [s] (float v) { return static_cast<int> (std::nearbyint (v * s)); };
     for (auto& [c, r] : placed)
         c->setBounds (px (r.getX()), px (r.getY()), px (r.getWidth()), px (r.getHeight()));
+    for (juce::Component* overlay : { static_cast<juce::Component*> (&prompt),
+                                      static_cast<juce::Component*> (&confirm),
+                                      static_cast<juce::Component*> (&about) })
+        overlay->setBounds (getLocalBounds());
+}
+
+void ZPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (theme.background);
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (scale()));
+    paintBase (g);
+}
+
+void ZPanel::paintOverChildren (juce::Graphics& g)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (scale()));
+    paintTop (g);
 }
 
 void ZPanel::timerCallback()
 {
     tick();
-}
-
-void ZPanel::presetChanged()
-{
-    // The preset name display is the only view of the manager's selection.
-    repaint();
+    for (auto* d : displays)
+    {
+        if (d->isShowing())
+        {
+            d->tick();
+            d->repaint();
+        }
+    }
 }
 } // namespace zui

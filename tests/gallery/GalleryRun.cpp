@@ -1,4 +1,5 @@
 #include "tests/gallery/Gallery.h"
+#include "tests/support/juce/WindowManagerAtoms.h"
 #include <iostream>
 
 namespace gallery
@@ -18,6 +19,8 @@ juce::Image snapshot (juce::Component& c, float scale)
 // gallery <out dir> [name filter]: renders every page whose name contains the filter.
 int main (int argc, char** argv)
 {
+    // Before the framework opens its display connection.
+    ztest::createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI gui;
     const juce::File out (argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
                                    : juce::File::getCurrentWorkingDirectory().getChildFile ("gallery"));

@@ -2,7 +2,7 @@
 #include "core/engine/EngineBase.h"
 #include "core/params/FactoryPreset.h"
 #include "plugin/ProductTraits.h"
-#include "ui/ZPanel.h"
+#include "ui/ProductNamePanel.h"
 #include <array>
 
 /** A small engine for exercising the processor template: gain, then a fixed
@@ -92,6 +92,6 @@ struct ProductTraits<TestEngine>
     static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState&, TestEngine&,
                                                      PresetManager& presets, ZProcessorBase&)
     {
-        return std::make_unique<zui::ZPanel> (presets);
+        return zui::ProductNamePanel::make (productId, presets);
     }
 };

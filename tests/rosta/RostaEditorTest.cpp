@@ -1,6 +1,6 @@
 // The editor hook: window size from the stored scale, the stored scale from
 // the window, and host-thread program changes and restores beside an editor.
-#include "core/host/ZEditor.h"
+#include "ui/ZEditor.h"
 #include "tests/rosta/RostaRig.h"
 #include <thread>
 

@@ -2,43 +2,15 @@
 #include "tests/support/juce/StubProcessor.h"
 #include "core/host/ParamUtil.h"
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <initializer_list>
 
 // A small parameter tree and a gesture counter for the widget tests.
 namespace widgettest
 {
-/** A bare X server (xvfb without a window manager) lacks the WM_* atoms, and
-    the framework asks for them without creating them, then passes the
-    missing atom to the server when it opens a desktop window (a slider's
-    value pop-up, a call-out box), which ends the program with BadAtom.
-    Creating them once before the framework connects avoids that; the
-    connection stays open, as the server forgets its atoms when its last
-    client leaves. */
-inline bool createWindowManagerAtoms()
-{
-    void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (x11 == nullptr)
-        return false;
-    using Open = void* (*) (const char*);
-    using Intern = unsigned long (*) (void*, const char*, int);
-    auto open = reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay"));
-    auto intern = reinterpret_cast<Intern> (dlsym (x11, "XInternAtom"));
-    bool done = false;
-    if (open != nullptr && intern != nullptr)
-    {
-        if (void* display = open (nullptr))
-        {
-            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE" })
-                intern (display, name, 0);
-            done = true;
-        }
-    }
-    return done;
-}
-
-/** Runs before main, so before the framework opens its display. */
-inline const bool windowManagerAtoms = createWindowManagerAtoms();
+/** Every JUCE test program's main creates the window manager atoms a bare X
+    server lacks before the framework starts (WindowManagerAtoms.h); rigs
+    that open desktop windows may check this. */
+inline const bool windowManagerAtoms = true;
 
 /** One row of each kind the widgets treat differently, ending with "bypass". */
 inline const ParamTable& table()

@@ -1,4 +1,4 @@
-#include "core/host/ZEditor.h"
+#include "ui/ZEditor.h"
 #include <cmath>
 
 ZEditor::ZEditor (ZProcessorBase& p, std::unique_ptr<zui::ZPanel> ownedPanel)
@@ -9,6 +9,8 @@ ZEditor::ZEditor (ZProcessorBase& p, std::unique_ptr<zui::ZPanel> ownedPanel)
     if (panel != nullptr)
     {
         addAndMakeVisible (*panel);
+        // Before setResizable: the corner resizer inherits it.
+        setLookAndFeel (&panel->laf);
         designW = panel->designWidth;
         designH = panel->designHeight;
     }
@@ -38,6 +40,7 @@ ZEditor::ZEditor (ZProcessorBase& p, std::unique_ptr<zui::ZPanel> ownedPanel)
 
 ZEditor::~ZEditor()
 {
+    setLookAndFeel (nullptr);
     panel.reset();
 }
 

@@ -1,5 +1,5 @@
-#include "HostTestSupport.h"
-#include "core/host/ZEditor.h"
+#include "tests/host/HostTestSupport.h"
+#include "ui/ZEditor.h"
 #include "ui/ZPanel.h"
 #include <cmath>
 #include <limits>
@@ -14,12 +14,13 @@ class TestPanel : public zui::ZPanel
 {
 public:
     explicit TestPanel (PresetManager& m, float height = 756.0f)
-        : ZPanel (m)
+        : ZPanel (zui::Theme::orbel(), m, "Z-TEST", "Test", false)
     {
         designHeight = height;
         place (child, { 2.0f, 0.0f, 2.0f, 6.0f });
     }
 
+    void paintBase (juce::Graphics&) override {}
     void tick() override { ++ticks; }
 
     juce::Component child;
