@@ -35,6 +35,14 @@ Ardour peculiarities handled here:
 - ardour7-export aborts now and then in its teardown ("double free or
   corruption"), sometimes before printing "Done" although the file is
   complete; the export is repeated until it exits cleanly.
+- Under heavy parallel load ardour7-export (7.3) now and then deadlocks
+  before the bounce starts: its main thread waits in
+  Session::start_audio_export for the butler, which waits in
+  Session::butler_transport_work, while the plug-in's threads (the
+  framework's message and timer threads) sit idle. Any Ardour tool still
+  running after its time (LUA_TIMEOUT, EXPORT_TIMEOUT) is taken as hung: the
+  stacks of its threads are printed, it is killed and the run starts once
+  more with a fresh session. CTest runs only a few Ardour runs at once.
 - A bounce starts with a fade-in of about 3000 samples whenever a track holds
   a plug-in, and runs 2048 samples longer than the session range: the input
   starts with PAD samples of silence and only the session range after PAD is
@@ -56,10 +64,12 @@ import json
 import math
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -72,10 +82,21 @@ CONTENT_SECONDS = 2.5
 BLOCK = 1024
 LUA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session.lua")
 VST3_SCANNER = "/usr/lib/ardour7/ardour-vst3-scanner"
+# A run of Ardour's tools takes seconds alone (a session of a few seconds is made
+# in real time) and up to a minute under full load; one still running after
+# these many is hung.
+LUA_TIMEOUT = 150
+EXPORT_TIMEOUT = 120
+RENDER_TIMEOUT = 240
 
 
 class Failure(Exception):
     pass
+
+
+class Hang(Failure):
+    """A tool that did not exit in its time; the message names the threads
+    it was stuck in (see thread_summary)."""
 
 
 def log(text):
@@ -157,12 +178,57 @@ def ardour_env(home, lv2_path):
     return env
 
 
+def thread_summary(pid, path):
+    """Writes every thread's stack of the running process pid into path (gdb)
+    and returns one line per thread: its innermost functions, marked "OURS"
+    where a frame lies in one of our plug-ins or the framework."""
+    if shutil.which("gdb") is None:
+        return "(gdb not installed: no stacks)"
+    try:
+        with open(path, "w") as out:
+            subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
+                           stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=90)
+    except subprocess.TimeoutExpired:
+        return "(gdb did not answer)"
+    with open(path, errors="replace") as f:
+        text = f.read()
+    threads = []
+    for line in text.splitlines():
+        if line.startswith("Thread "):
+            threads.append([line.split("(")[0].strip(), []])
+        elif line.startswith("#") and threads:
+            m = re.match(r"#\d+\s+(?:0x[0-9a-f]+ in +)?(\S.*?)? \(", line)
+            fn = m.group(1) if m and m.group(1) else "??"
+            if fn == "??":
+                lib = re.search(r" (?:from|at) (\S+\.so[.\d]*)", line)
+                fn = "?? in " + os.path.basename(lib.group(1)) if lib else fn
+            # The C library's waits and thread entry say nothing about who waits.
+            if fn.startswith("_") or fn in ("syscall", "start_thread", "clone3", "clone"):
+                continue
+            ours = any(k in line for k in ("Z-ORBEL", "Z-BRASK", "Z-DUNVEL", "Z-ROSTA", "juce::", "ZProcessor"))
+            threads[-1][1].append(("OURS " if ours else "") + fn)
+    lines = ["%s: %s" % (name, " < ".join(frames[:4])) for name, frames in threads]
+    ours = sum(1 for _, frames in threads if any(f.startswith("OURS") for f in frames))
+    return "%d threads, %d with a frame of ours:\n  %s" % (len(threads), ours, "\n  ".join(lines))
+
+
 def run(cmd, env, timeout, logfile):
     """Runs cmd with its output in logfile; returns the exit code and the
-    output without lilv's "Reloading plugin" chatter."""
+    output without lilv's "Reloading plugin" chatter. A process still running
+    after timeout seconds is taken as hung: its threads' stacks are read
+    (logfile + ".stacks"), it is killed and Hang is raised."""
+    started = time.monotonic()
     with open(logfile, "w") as out:
-        p = subprocess.run(cmd, env=env, stdout=out, stderr=subprocess.STDOUT,
-                           stdin=subprocess.DEVNULL, timeout=timeout)
+        p = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        try:
+            p.wait(timeout=timeout)
+            log("%s: exit %d after %.1f s" % (" ".join(os.path.basename(c) for c in cmd[:2]), p.returncode,
+                                              time.monotonic() - started))
+        except subprocess.TimeoutExpired:
+            where = thread_summary(p.pid, logfile + ".stacks")
+            p.kill()
+            p.wait()
+            raise Hang("%s hung (still running after %d s); %s" % (os.path.basename(cmd[0]), timeout, where))
     with open(logfile, errors="replace") as f:
         lines = [line for line in f.read().splitlines() if "Reloading plugin" not in line]
     return p.returncode, "\n".join(lines)
@@ -173,7 +239,7 @@ def lua(mode, cfg, env, work):
     with open(path, "w") as f:
         for k, v in cfg.items():
             f.write("%s=%s\n" % (k, v))
-    rc, text = run(["ardour7-lua", LUA, mode, path], env, 240, os.path.join(work, "lua-%s.log" % mode))
+    rc, text = run(["ardour7-lua", LUA, mode, path], env, LUA_TIMEOUT, os.path.join(work, "lua-%s.log" % mode))
     report = {"param": {}, "source": {}, "region": {}, "input_pin": {}}
     for line in text.splitlines():
         if not line.startswith("ZHOST "):
@@ -203,7 +269,7 @@ def export(env, sess_dir, name, out, work, frames):
     for attempt in range(1, 9):
         if os.path.exists(out):
             os.remove(out)
-        rc, text = run(["ardour7-export", "-b", "float", "-o", out, sess_dir, name], env, 240,
+        rc, text = run(["ardour7-export", "-b", "float", "-o", out, sess_dir, name], env, EXPORT_TIMEOUT,
                        os.path.join(work, "export-%d.log" % attempt))
         if rc == 0 and "Done" in text and os.path.exists(out) and wavfile.frame_count(out) >= frames:
             return
@@ -226,7 +292,7 @@ def render(renderer, fmt, plugin, lv2_folder, rate, inp, key, out, program, temp
         cmd += ["--sidechain-bus", sidechain_bus]
     for t in tweaks:
         cmd += ["--param", "%s=%s" % (t["param"], t["juce"])]
-    rc, text = run(cmd, env, 240, out + ".log")
+    rc, text = run(cmd, env, RENDER_TIMEOUT, out + ".log")
     if rc != 0:
         raise Failure("bundle_render failed (%d): %s" % (rc, text[-2000:]))
     info = {}
@@ -399,43 +465,57 @@ def main():
             "sidechain_channels": spec.get("sidechainChannels", 2),
             "tweak": "|".join("%s=%s" % (t["param"], t["ardour"]) for t in tweaks),
         }
-        # The regions, one per track, must start at 0 and hold the whole
-        # recording. Under load Ardour now and then leaves a region whose
-        # start lies at its end (nothing audible): then the session is made
-        # again.
-        for attempt in range(1, 4):
-            shutil.rmtree(sess_dir, ignore_errors=True)
-            made = lua("make", cfg, env, work)
-            n = wavfile.frame_count(made["source"][("In", 0)])
-            regions_ok = all(made["region"].get(t) == (0, n, 0) for t in (["In", "Key"] if sidechain else ["In"]))
-            if regions_ok:
-                break
-            log("unexpected regions %s (sources of %d frames), session made again" % (made["region"], n))
-        if not regions_ok:
-            raise Failure("Ardour recorded no usable regions")
-        log("Ardour: %s, latency %s, preset '%s'" % (made.get("plugin"), made.get("latency"), made.get("preset")))
-        if made.get("preset") != spec["program"]:
-            raise Failure("preset after loading is '%s', not '%s'" % (made.get("preset"), spec["program"]))
-        if sidechain:
-            log("sidechain input pins: %s" % made["input_pin"])
-            if any(made["input_pin"].get(i) == 4294967295 for i in made["input_pin"]):
-                raise Failure("plug-in input pins left unconnected: %s" % made["input_pin"])
-        if spec.get("signal") == "pink":
-            main = pink_noise(n, rate, 7, pad)
-        else:
-            main = programme(n, rate, 7, pad)
-        wavfile.overwrite_mono_float(made["source"][("In", 0)], main[0])
-        wavfile.overwrite_mono_float(made["source"][("In", 1)], main[1])
-        key = None
-        if sidechain:
-            key = key_signal(n, rate, tempo, pad)
-            wavfile.overwrite_mono_float(made["source"][("Key", 0)], key[0])
-            wavfile.overwrite_mono_float(made["source"][("Key", 1)], key[1])
-        shutil.rmtree(os.path.join(sess_dir, "peaks"), ignore_errors=True)
 
-        bounce_path = os.path.join(work, "bounce.wav")
-        export(env, sess_dir, name, bounce_path, work, n)
-        _, bounce = wavfile.read(bounce_path)
+        def make_and_bounce():
+            # The regions, one per track, must start at 0 and hold the whole
+            # recording. Under load Ardour now and then leaves a region whose
+            # start lies at its end (nothing audible): then the session is made
+            # again.
+            for attempt in range(1, 4):
+                shutil.rmtree(sess_dir, ignore_errors=True)
+                made = lua("make", cfg, env, work)
+                n = wavfile.frame_count(made["source"][("In", 0)])
+                regions_ok = all(made["region"].get(t) == (0, n, 0) for t in (["In", "Key"] if sidechain else ["In"]))
+                if regions_ok:
+                    break
+                log("unexpected regions %s (sources of %d frames), session made again" % (made["region"], n))
+            if not regions_ok:
+                raise Failure("Ardour recorded no usable regions")
+            log("Ardour: %s, latency %s, preset '%s'" % (made.get("plugin"), made.get("latency"), made.get("preset")))
+            if made.get("preset") != spec["program"]:
+                raise Failure("preset after loading is '%s', not '%s'" % (made.get("preset"), spec["program"]))
+            if sidechain:
+                log("sidechain input pins: %s" % made["input_pin"])
+                if any(made["input_pin"].get(i) == 4294967295 for i in made["input_pin"]):
+                    raise Failure("plug-in input pins left unconnected: %s" % made["input_pin"])
+            if spec.get("signal") == "pink":
+                main = pink_noise(n, rate, 7, pad)
+            else:
+                main = programme(n, rate, 7, pad)
+            wavfile.overwrite_mono_float(made["source"][("In", 0)], main[0])
+            wavfile.overwrite_mono_float(made["source"][("In", 1)], main[1])
+            key = None
+            if sidechain:
+                key = key_signal(n, rate, tempo, pad)
+                wavfile.overwrite_mono_float(made["source"][("Key", 0)], key[0])
+                wavfile.overwrite_mono_float(made["source"][("Key", 1)], key[1])
+            shutil.rmtree(os.path.join(sess_dir, "peaks"), ignore_errors=True)
+
+            bounce_path = os.path.join(work, "bounce.wav")
+            export(env, sess_dir, name, bounce_path, work, n)
+            _, bounce = wavfile.read(bounce_path)
+            return made, n, main, key, bounce
+
+        # A hung Ardour tool (see Hang) gets one more chance with a fresh
+        # session; a second hang fails the run.
+        for chance in (1, 2):
+            try:
+                made, n, main, key, bounce = make_and_bounce()
+                break
+            except Hang as h:
+                if chance == 2:
+                    raise Failure("%s, and again with a fresh session" % h)
+                log("%s; the run starts again with a fresh session" % h)
 
         main_path = os.path.join(work, "main.wav")
         wavfile.write(main_path, rate, main)
@@ -532,7 +612,12 @@ def main():
             if nokey_rms < apart:
                 raise Failure("the sidechain key makes no difference: the test cannot tell it reached the plug-in")
 
-        back = lua("check", {"dir": sess_dir, "name": name, "rate": rate, "block": BLOCK}, env, work)
+        check_cfg = {"dir": sess_dir, "name": name, "rate": rate, "block": BLOCK}
+        try:
+            back = lua("check", check_cfg, env, work)
+        except Hang as h:
+            log("%s; the check runs once more" % h)
+            back = lua("check", check_cfg, env, work)
         if back.get("preset") != spec["program"]:
             raise Failure("after reload the preset is '%s'" % back.get("preset"))
         if abs(float(back.get("tempo", 0)) - tempo) > 1e-9:
