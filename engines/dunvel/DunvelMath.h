@@ -1,34 +1,81 @@
 #pragma once
+#include "engines/dunvel/DunvelFastMath.h"
 #include <cmath>
 #include <cstdint>
 
-/** Level, gain and follower conventions shared by every DUNVEL stage. */
+/** Level, gain and follower conventions shared by every DUNVEL stage. The
+    conversions take the math form M (LibmMath or FastMath) as a template
+    argument; LibmMath is the default. */
 namespace zdunvel
 {
+/** Most samples a stage's chunk pass takes at once (its scratch arrays live
+    on the stack). */
+constexpr int kChunk = 64;
+
 /** Linear level to dB, limited below at -120 dB (a level at or below 1e-9
     counts as -120 dB). */
+template <typename M = LibmMath>
 inline float levelToDb (float level) noexcept
 {
     if (! (level > 1.0e-9f))
         return -120.0f;
-    const float db = 8.6858896380650366f * std::log (level);  // 20 / ln 10
+    const float db = 8.6858896380650366f * M::log (level);  // 20 / ln 10
     return db < -120.0f ? -120.0f : db;
 }
 
 /** dB to linear gain; -120 dB and below give exactly 0. */
+template <typename M = LibmMath>
 inline float dbToGain (float db) noexcept
 {
     if (! (db > -120.0f))
         return 0.0f;
-    return std::exp (0.11512925464970229f * db);  // 10^(dB / 20)
+    return M::exp (0.11512925464970229f * db);  // 10^(dB / 20)
 }
 
 /** A gain reduction in dB (positive) to linear gain; 120 dB or more give 0. */
+template <typename M = LibmMath>
 inline float reductionToGain (float reductionDb) noexcept
 {
     if (! (reductionDb < 120.0f))
         return 0.0f;
-    return std::exp (-0.11512925464970229f * reductionDb);
+    return M::exp (-0.11512925464970229f * reductionDb);
+}
+
+/** levelToDb over n <= kChunk levels. */
+template <typename M>
+inline void levelToDb (const float* level, float* db, int n) noexcept
+{
+    float ln[kChunk];
+    M::log (level, ln, n);
+    for (int i = 0; i < n; ++i)
+    {
+        const float d = 8.6858896380650366f * ln[i];
+        db[i] = ! (level[i] > 1.0e-9f) ? -120.0f : (d < -120.0f ? -120.0f : d);
+    }
+}
+
+/** dbToGain over n <= kChunk values. */
+template <typename M>
+inline void dbToGain (const float* db, float* gain, int n) noexcept
+{
+    float x[kChunk];
+    for (int i = 0; i < n; ++i)
+        x[i] = 0.11512925464970229f * db[i];
+    M::exp (x, gain, n);
+    for (int i = 0; i < n; ++i)
+        gain[i] = ! (db[i] > -120.0f) ? 0.0f : gain[i];
+}
+
+/** reductionToGain over n <= kChunk values. */
+template <typename M>
+inline void reductionToGain (const float* reductionDb, float* gain, int n) noexcept
+{
+    float x[kChunk];
+    for (int i = 0; i < n; ++i)
+        x[i] = -0.11512925464970229f * reductionDb[i];
+    M::exp (x, gain, n);
+    for (int i = 0; i < n; ++i)
+        gain[i] = ! (reductionDb[i] < 120.0f) ? 0.0f : gain[i];
 }
 
 /** Coefficient of a one-pole follower with time constant `seconds`. */

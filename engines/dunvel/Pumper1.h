@@ -21,8 +21,10 @@ public:
 
     /** Processes one input-gained pair in place. scL/scR are this sample's
         sidechain values (ignored unless in sidechain mode); beat is the
-        sample's beat position. */
-    void process (float& l, float& r, float scL, float scR, double beat) noexcept
+        sample's beat position. M is the math form (DunvelFastMath.h).
+        Returns the ducking of the smoothed gain in dB, -levelToDb (p1Gain). */
+    template <typename M>
+    float process (float& l, float& r, float scL, float scR, double beat) noexcept
     {
         float duckDb;
         if (mode == Mode::synced)
@@ -35,7 +37,7 @@ public:
             else if (t < preDelay + attack)
                 s = (t - preDelay) / shapeAttack;
             else
-                s = std::exp (-(t - preDelay - attack) / shapeRelease);
+                s = M::exp (-(t - preDelay - attack) / shapeRelease);
             duckDb = maxDuck * s;
         }
         else
@@ -45,20 +47,20 @@ public:
             {
                 const float level = 0.5f * (std::fabs (sanitise (scL)) + std::fabs (sanitise (scR)));
                 followAr (p1DetEnv, level, detAttack, detRelease);
-                m = (levelToDb (p1DetEnv) + 42.0f) / 34.0f;
+                m = (levelToDb<M> (p1DetEnv) + 42.0f) / 34.0f;
             }
             else
             {
                 const float level = 0.5f * (std::fabs (l) + std::fabs (r));
                 followAr (p1DetEnv, level, detAttack, detRelease);
                 follow (p1SlowEnv, level, slowCoef);
-                m = (levelToDb (p1DetEnv) - levelToDb (p1SlowEnv) - 1.0f) / 10.0f;
+                m = (levelToDb<M> (p1DetEnv) - levelToDb<M> (p1SlowEnv) - 1.0f) / 10.0f;
             }
             m = clampf (m, 0.0f, 1.0f);
             duckDb = maxDuck * m * m * (3.0f - 2.0f * m);
         }
 
-        const float target = reductionToGain (duckDb);
+        const float target = reductionToGain<M> (duckDb);
 
         const float p = 0.5f * (std::fabs (l) + std::fabs (r));
         followAr (punchFastEnv, p, punchFastAttack, punchFastRelease);
@@ -72,9 +74,10 @@ public:
         l *= g;
         r *= g;
 
-        const float reduction = -levelToDb (p1Gain);
+        const float reduction = -levelToDb<M> (p1Gain);
         if (reduction > blockReduction)
             blockReduction = reduction;
+        return reduction;
     }
 
     /** Largest ducking of the samples processed since beginBlock, dB (0..120). */

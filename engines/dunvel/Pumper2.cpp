@@ -26,11 +26,7 @@ void Pumper2::design (float sampleRate) noexcept
         lp.a1 = hp.a1 = -2.0 * c / a0;
         lp.a2 = hp.a2 = (1.0 - alpha) / a0;
 
-        for (auto* x : { &crossoverL, &crossoverR })
-        {
-            x->lowPass = lp;
-            x->highPass = hp;
-        }
+        crossover.setCoefs (lp, hp);
     }
 
     // RBJ low shelf, +5 dB, Q 0.7.
@@ -86,13 +82,7 @@ void Pumper2::beginBlock (const DunvelSnapshot& p, float sampleRate) noexcept
 
 void Pumper2::reset() noexcept
 {
-    for (auto* x : { &crossoverL, &crossoverR })
-    {
-        x->low1.clear();
-        x->low2.clear();
-        x->high1.clear();
-        x->high2.clear();
-    }
+    crossover.clear();
     for (int ch = 0; ch < 2; ++ch)
     {
         subBoost[ch].section.clear();

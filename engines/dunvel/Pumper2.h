@@ -1,9 +1,10 @@
 #pragma once
 #include "core/dsp/BiquadCoefs.h"
-#include "core/dsp/AdaaTanh.h"
+#include "engines/dunvel/DunvelAdaa.h"
 #include "core/dsp/BiquadState.h"
 #include "engines/dunvel/DunvelMath.h"
 #include "engines/dunvel/DunvelSnapshot.h"
+#include "engines/dunvel/StereoCrossover.h"
 #include <cmath>
 
 namespace zdunvel
@@ -16,12 +17,6 @@ namespace zdunvel
 class Pumper2
 {
 public:
-    /** One channel's crossover: low-pass and high-pass, two sections each. */
-    struct Crossover
-    {
-        zdsp::BiquadCoefs lowPass, highPass;
-        zdsp::BiquadState low1, low2, high1, high2;
-    };
 
     /** One channel's sub-boost shelf. */
     struct Shelf
@@ -36,52 +31,85 @@ public:
     /** Computes the block constants and clears the block accumulators. */
     void beginBlock (const DunvelSnapshot& p, float sampleRate) noexcept;
 
-    /** Processes one pair in place. */
-    void process (float& l, float& r) noexcept
+    /** Processes n <= kChunk pairs in place; M is the math form
+        (DunvelFastMath.h). Each stage runs over the whole chunk before the
+        next, so the conversions between levels, dB and gains (which no
+        recursion waits for) run back to back without a call between them;
+        every value is computed as by a pair-by-pair pass. */
+    template <typename M>
+    void process (float* l, float* r, int n) noexcept
     {
-        if (std::fabs (driveGain * l) > 1.0f || std::fabs (driveGain * r) > 1.0f)
-            clipped = true;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs (driveGain * l[i]) > 1.0f || std::fabs (driveGain * r[i]) > 1.0f)
+                clipped = true;
 
         if (driveOn)
         {
-            l = static_cast<float> (driveAdaa[0].process ((double) driveGain * l) * driveComp);
-            r = static_cast<float> (driveAdaa[1].process ((double) driveGain * r) * driveComp);
+            driveAdaa[0].template process<M> (l, n, (double) driveGain, driveComp, 1.0);
+            driveAdaa[1].template process<M> (r, n, (double) driveGain, driveComp, 1.0);
         }
 
-        float lowL = zdsp::tick (crossoverL.lowPass, crossoverL.low2, zdsp::tick (crossoverL.lowPass, crossoverL.low1, l));
-        float lowR = zdsp::tick (crossoverR.lowPass, crossoverR.low2, zdsp::tick (crossoverR.lowPass, crossoverR.low1, r));
-        const float highL = zdsp::tick (crossoverL.highPass, crossoverL.high2, zdsp::tick (crossoverL.highPass, crossoverL.high1, l));
-        const float highR = zdsp::tick (crossoverR.highPass, crossoverR.high2, zdsp::tick (crossoverR.highPass, crossoverR.high1, r));
+        float lowL[kChunk], lowR[kChunk], highL[kChunk], highR[kChunk], env[kChunk];
+        crossover.process (l, r, lowL, lowR, highL, highR, n);
+        for (int i = 0; i < n; ++i)
+        {
+            followAr (slamEnv, 0.5f * (std::fabs (lowL[i]) + std::fabs (lowR[i])), slamAttack, slamRelease);
+            env[i] = slamEnv;
+        }
 
-        followAr (slamEnv, 0.5f * (std::fabs (lowL) + std::fabs (lowR)), slamAttack, slamRelease);
-        const float e = levelToDb (slamEnv);
-        const float over = e > slamThreshold ? 0.9f * (e - slamThreshold) : 0.0f;
-        const float slamCut = 0.9f * over < 18.0f ? 0.9f * over : 18.0f;
-        const float g = dbToGain (slamCut - over);
+        float e[kChunk], g[kChunk];
+        levelToDb<M> (env, e, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float over = e[i] > slamThreshold ? 0.9f * (e[i] - slamThreshold) : 0.0f;
+            const float slamCut = 0.9f * over < 18.0f ? 0.9f * over : 18.0f;
+            e[i] = slamCut - over;
+        }
+        dbToGain<M> (e, g, n);
+        for (int i = 0; i < n; ++i)
+        {
+            lowL[i] = lowL[i] + slamAmount * (g[i] * lowL[i] - 0.3f * lowL[i]);
+            lowR[i] = lowR[i] + slamAmount * (g[i] * lowR[i] - 0.3f * lowR[i]);
+        }
+        if (subBoostOn)
+            for (int i = 0; i < n; ++i)
+            {
+                lowL[i] = zdsp::tick (subBoost[0].coefs, subBoost[0].section, lowL[i]);
+                lowR[i] = zdsp::tick (subBoost[1].coefs, subBoost[1].section, lowR[i]);
+            }
+        if (lowSatOn)
+        {
+            lowSatAdaa[0].template process<M> (lowL, n, 2.2, 1.0, 0.6);
+            lowSatAdaa[1].template process<M> (lowR, n, 2.2, 1.0, 0.6);
+        }
 
-        lowL = processLow (lowL, g, 0);
-        lowR = processLow (lowR, g, 1);
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = lowL[i] + highL[i];
+            r[i] = lowR[i] + highR[i];
+            const float aL = std::fabs (l[i]), aR = std::fabs (r[i]);
+            const float peak = aL > aR ? aL : aR;
+            const float c = peak > compEnv ? compAttack : (compEnv > 0.25f ? compReleaseFast : compReleaseSlow);
+            follow (compEnv, peak, c);
+            env[i] = compEnv;
+        }
 
-        const float sL = lowL + highL;
-        const float sR = lowR + highR;
-
-        const float aL = std::fabs (sL), aR = std::fabs (sR);
-        const float peak = aL > aR ? aL : aR;
-        const float c = peak > compEnv ? compAttack : (compEnv > 0.25f ? compReleaseFast : compReleaseSlow);
-        follow (compEnv, peak, c);
-
-        const float reduction = gainReduction (levelToDb (compEnv) - threshold, slope, kneeWidth);
-        const float gain = reductionToGain (reduction) * outputGain;
-
-        l = sL * gain;
-        r = sR * gain;
-
-        if (reduction > blockReduction)
-            blockReduction = reduction;
-        if (std::fabs (l) > blockPeakL)
-            blockPeakL = std::fabs (l);
-        if (std::fabs (r) > blockPeakR)
-            blockPeakR = std::fabs (r);
+        float reduction[kChunk];
+        levelToDb<M> (env, e, n);
+        for (int i = 0; i < n; ++i)
+            reduction[i] = gainReduction (e[i] - threshold, slope, kneeWidth);
+        reductionToGain<M> (reduction, g, n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = l[i] * (g[i] * outputGain);
+            r[i] = r[i] * (g[i] * outputGain);
+            if (reduction[i] > blockReduction)
+                blockReduction = reduction[i];
+            if (std::fabs (l[i]) > blockPeakL)
+                blockPeakL = std::fabs (l[i]);
+            if (std::fabs (r[i]) > blockPeakR)
+                blockPeakR = std::fabs (r[i]);
+        }
     }
 
     /** Static gain computer: reduction in dB for a level `over` dB above the
@@ -103,24 +131,14 @@ public:
 
     void reset() noexcept;
 
-    Crossover crossoverL, crossoverR;
+    StereoCrossover crossover;
     Shelf subBoost[2];
-    zdsp::AdaaTanh driveAdaa[2];
-    zdsp::AdaaTanh lowSatAdaa[2];
+    DunvelAdaa driveAdaa[2];
+    DunvelAdaa lowSatAdaa[2];
     float slamEnv = 0.0f;
     float compEnv = 0.0f;
 
 private:
-    float processLow (float low, float slamGain, int ch) noexcept
-    {
-        low = low + slamAmount * (slamGain * low - 0.3f * low);
-        if (subBoostOn)
-            low = zdsp::tick (subBoost[ch].coefs, subBoost[ch].section, low);
-        if (lowSatOn)
-            low = static_cast<float> (0.6 * lowSatAdaa[ch].process (2.2 * (double) low));
-        return low;
-    }
-
     float driveGain = 1.0f;
     double driveComp = 1.0;
     bool driveOn = false, subBoostOn = false, lowSatOn = false;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/dsp/AdaaTanh.h"
+#include "engines/dunvel/DunvelAdaa.h"
 #include "engines/dunvel/DunvelMath.h"
 #include "engines/dunvel/DunvelSnapshot.h"
 #include "engines/dunvel/WalkerRandom.h"
@@ -30,7 +30,8 @@ public:
 
     /** Processes one pair in place. cross is the cross-pump amount 0..1 from
         Pumper 1, beat the sample's beat position, rng the engine's shared
-        random generator. */
+        random generator, M the math form (DunvelFastMath.h). */
+    template <typename M>
     void process (float& l, float& r, float cross, double beat, WalkerRandom& rng) noexcept
     {
         if (chaoticMode)
@@ -39,7 +40,7 @@ public:
             advanceSteps (beat);
 
         const float a = clampf (walkerEnvelope + cross * crossAmount, 0.0f, 1.4f);
-        const float f = clampf ((levelToDb (feedbackEnv) + 30.0f) / 30.0f, 0.0f, 1.0f);
+        const float f = clampf ((levelToDb<M> (feedbackEnv) + 30.0f) / 30.0f, 0.0f, 1.0f);
         float reduction = a * depth + feedbackDepth * f * f;
 
         if (chaosOn)
@@ -54,19 +55,19 @@ public:
                 reduction += stutterDepth;
         }
 
-        const float target = reductionToGain (reduction);
+        const float target = reductionToGain<M> (reduction);
         walkerGain = walkerGain + (walkerGain > target ? 0.25f : 0.02f) * (target - walkerGain);
 
         follow (walkerGrAverage, reduction, averageCoef);
         const float makeupDb = 0.7f * walkerGrAverage;
-        const float g = walkerGain * dbToGain (makeupDb < 15.0f ? makeupDb : 15.0f);
+        const float g = walkerGain * dbToGain<M> (makeupDb < 15.0f ? makeupDb : 15.0f);
 
         float yL = l * g;
         float yR = r * g;
         if (chaosOn)
         {
-            yL = static_cast<float> (0.55 * chaosAdaa[0].process (2.5 * (double) yL));
-            yR = static_cast<float> (0.55 * chaosAdaa[1].process (2.5 * (double) yR));
+            yL = static_cast<float> (0.55 * chaosAdaa[0].template process<M> (2.5 * (double) yL));
+            yR = static_cast<float> (0.55 * chaosAdaa[1].template process<M> (2.5 * (double) yR));
         }
 
         followAr (feedbackEnv, 0.5f * (std::fabs (yL) + std::fabs (yR)), feedbackAttack, feedbackRelease);
@@ -76,6 +77,9 @@ public:
         if (reduction > blockReduction)
             blockReduction = reduction;
     }
+
+    /** OUT OF CONTROL: the attractor's step follows the output level. */
+    bool chaotic() const noexcept { return chaoticMode; }
 
     /** Largest reduction of the block in dB, stutter depth included. */
     float blockMaxReduction() const noexcept { return blockReduction; }
@@ -91,7 +95,7 @@ public:
     double lorenzX = 0.1, lorenzY = 0.0, lorenzZ = 0.0;
     double stutterPhase = 0.0;
     std::int64_t lastStep = -1;
-    zdsp::AdaaTanh chaosAdaa[2];
+    DunvelAdaa chaosAdaa[2];
 
 private:
     void advanceSteps (double beat) noexcept

@@ -43,9 +43,34 @@ void ZDunvelEngine::process (float* left, float* right,
     if (positionValid && isPlaying)
         beatClock = ppqPosition;
 
+    const float secondsPerBeat = 60.0f / static_cast<float> (bpm > 20.0 ? bpm : 20.0);
+    const double beatsPerSecond = bpm / 60.0;
+    const bool sidechain = sidechainLeft != nullptr && sidechainRight != nullptr;
+
+    pumper1.beginBlock (p, sampleRate, secondsPerBeat, sidechain);
+    pumper2.beginBlock (p, sampleRate);
+    walker.beginBlock (p, sampleRate, secondsPerBeat, beatsPerSecond);
+
+    // OUT OF CONTROL steps its attractor by the output level, which makes the
+    // trajectory hang on the last bit of every stage: there the C library's
+    // functions stay. Everywhere else the inline forms differ from them by
+    // less than an ulp.
+    if (walker.chaotic())
+        run<LibmMath> (left, right, sidechainLeft, sidechainRight, numSamples);
+    else
+        run<FastMath> (left, right, sidechainLeft, sidechainRight, numSamples);
+
+    beatClock = beatClock + beatsPerSecond * static_cast<double> (numSamples) / static_cast<double> (sampleRate);
+}
+
+template <typename M>
+void ZDunvelEngine::run (float* left, float* right,
+                         const float* sidechainLeft, const float* sidechainRight,
+                         int numSamples) noexcept
+{
+    const DunvelSnapshot& p = params;
     const float inputGain = dbToGain (p[input]);
     const float outputGain = dbToGain (p[output]);
-    const float secondsPerBeat = 60.0f / static_cast<float> (bpm > 20.0 ? bpm : 20.0);
     const double beatsPerSecond = bpm / 60.0;
     const double rate = sampleRate;
 
@@ -54,66 +79,81 @@ void ZDunvelEngine::process (float* left, float* right,
     const bool chaosOn = p.on (wkchaos), limiterOn = p.on (limiter);
     const float mixAmount = p[mix];
 
-    pumper1.beginBlock (p, sampleRate, secondsPerBeat, sidechain);
-    pumper2.beginBlock (p, sampleRate);
-    walker.beginBlock (p, sampleRate, secondsPerBeat, beatsPerSecond);
+    // Pumper 1's ducking in dB feeds the Walker's cross-pump; while Pumper 1
+    // is off its gain stands still.
+    float duckDb = -levelToDb<M> (pumper1.p1Gain);
 
     float inMaxL = 0.0f, inMaxR = 0.0f, outMaxL = 0.0f, outMaxR = 0.0f;
     bool limited = false;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kChunk)
     {
-        // One bad input sample must not poison the filter and envelope states.
-        const float dryL = sanitise (left[i]) * inputGain;
-        const float dryR = sanitise (right[i]) * inputGain;
-        inputTap.push (0.5f * (dryL + dryR));
-        inMaxL = std::fabs (dryL) > inMaxL ? std::fabs (dryL) : inMaxL;
-        inMaxR = std::fabs (dryR) > inMaxR ? std::fabs (dryR) : inMaxR;
+        const int n = numSamples - start < kChunk ? numSamples - start : kChunk;
+        float dryL[kChunk], dryR[kChunk], l[kChunk], r[kChunk], duck[kChunk];
 
-        const double beat = beatClock + static_cast<double> (i) * beatsPerSecond / rate;
-
-        float l = dryL, r = dryR;
-        if (p1On)
+        for (int j = 0; j < n; ++j)
         {
-            const float scL = sidechain ? sidechainLeft[i] : 0.0f;
-            const float scR = sidechain ? sidechainRight[i] : 0.0f;
-            pumper1.process (l, r, scL, scR, beat);
+            // One bad input sample must not poison the filter and envelope states.
+            dryL[j] = sanitise (left[start + j]) * inputGain;
+            dryR[j] = sanitise (right[start + j]) * inputGain;
+            inputTap.push (0.5f * (dryL[j] + dryR[j]));
+            inMaxL = std::fabs (dryL[j]) > inMaxL ? std::fabs (dryL[j]) : inMaxL;
+            inMaxR = std::fabs (dryR[j]) > inMaxR ? std::fabs (dryR[j]) : inMaxR;
+            l[j] = dryL[j];
+            r[j] = dryR[j];
         }
 
-        const float cross = clampf (-levelToDb (pumper1.p1Gain) / 24.0f, 0.0f, 1.0f);
+        for (int j = 0; j < n; ++j)
+        {
+            if (p1On)
+            {
+                const int i = start + j;
+                const double beat = beatClock + static_cast<double> (i) * beatsPerSecond / rate;
+                const float scL = sidechain ? sidechainLeft[i] : 0.0f;
+                const float scR = sidechain ? sidechainRight[i] : 0.0f;
+                duckDb = pumper1.process<M> (l[j], r[j], scL, scR, beat);
+            }
+            duck[j] = duckDb;
+        }
 
         if (p2On)
-            pumper2.process (l, r);
-        if (wkOn)
-            walker.process (l, r, cross, beat, rng);
+            pumper2.process<M> (l, r, n);
 
-        float outL = sanitise ((dryL + mixAmount * (l - dryL)) * outputGain);
-        float outR = sanitise ((dryR + mixAmount * (r - dryR)) * outputGain);
-
-        if (limiterOn)
+        for (int j = 0; j < n; ++j)
         {
-            const float peak = std::fabs (outL) > std::fabs (outR) ? std::fabs (outL) : std::fabs (outR);
-            if (outputLimiter.process (outL, outR, peak, kCeiling, kLimiterRelease) < 0.98f)
-                limited = true;
-            outL = clampf (outL, -kCeiling, kCeiling);
-            outR = clampf (outR, -kCeiling, kCeiling);
-        }
-        else
-        {
-            // Kept running so the delay, and thus the latency, never changes.
-            outputLimiter.process (outL, outR, 0.0f, 1.0e9f, kLimiterRelease);
-        }
+            const int i = start + j;
+            if (wkOn)
+            {
+                const double beat = beatClock + static_cast<double> (i) * beatsPerSecond / rate;
+                walker.process<M> (l[j], r[j], clampf (duck[j] / 24.0f, 0.0f, 1.0f), beat, rng);
+            }
 
-        left[i] = outL;
-        right[i] = outR;
-        outputTap.push (0.5f * (outL + outR));
-        outMaxL = std::fabs (outL) > outMaxL ? std::fabs (outL) : outMaxL;
-        outMaxR = std::fabs (outR) > outMaxR ? std::fabs (outR) : outMaxR;
+            float outL = sanitise ((dryL[j] + mixAmount * (l[j] - dryL[j])) * outputGain);
+            float outR = sanitise ((dryR[j] + mixAmount * (r[j] - dryR[j])) * outputGain);
 
-        pushHistory (wkOn, chaosOn);
+            if (limiterOn)
+            {
+                const float peak = std::fabs (outL) > std::fabs (outR) ? std::fabs (outL) : std::fabs (outR);
+                if (outputLimiter.process (outL, outR, peak, kCeiling, kLimiterRelease) < 0.98f)
+                    limited = true;
+                outL = clampf (outL, -kCeiling, kCeiling);
+                outR = clampf (outR, -kCeiling, kCeiling);
+            }
+            else
+            {
+                // Kept running so the delay, and thus the latency, never changes.
+                outputLimiter.process (outL, outR, 0.0f, 1.0e9f, kLimiterRelease);
+            }
+
+            left[i] = outL;
+            right[i] = outR;
+            outputTap.push (0.5f * (outL + outR));
+            outMaxL = std::fabs (outL) > outMaxL ? std::fabs (outL) : outMaxL;
+            outMaxR = std::fabs (outR) > outMaxR ? std::fabs (outR) : outMaxR;
+
+            pushHistory (wkOn, chaosOn);
+        }
     }
-
-    beatClock = beatClock + beatsPerSecond * static_cast<double> (numSamples) / rate;
 
     constexpr auto relaxed = std::memory_order_relaxed;
     pump1Gr.store (p1On ? pumper1.blockMaxReduction() : 0.0f, relaxed);

@@ -78,6 +78,11 @@ public:
     std::atomic<float> pump2PeakR { 0.0f };
 
 private:
+    /** The sample loop with the math form M (DunvelFastMath.h). */
+    template <typename M>
+    void run (float* left, float* right, const float* sidechainLeft, const float* sidechainRight,
+              int numSamples) noexcept;
+
     void pushHistory (bool walkerOn, bool chaosOn) noexcept;
 
     zdsp::LookaheadLimiter outputLimiter;

@@ -192,6 +192,12 @@ TEST (DunvelNull, EveryPresetAtThreeRatesWithMovingParameters)
             const auto c = compare (fast, ref);
             const std::string what = std::string (preset.name) + " at " + std::to_string ((int) rate);
             expectNull (c, limiterOn (ref), what);
+            // OUT OF CONTROL steps its attractor by the output level, so only
+            // an identical output keeps it on the same trajectory.
+            if (ref.rig.get ("wkmode") > 0.5f)
+            {
+                EXPECT_EQ (c.residualDb, -400.0) << what << ": not identical";
+            }
             if (c.residualDb > worst)
             {
                 worst = c.residualDb;
