@@ -327,3 +327,53 @@ TEST (LookAndFeel, TooltipWindowPaintsADarkBoxWithAnAccentOutline)
     EXPECT_TRUE (near (image, 0, 0, kBlack, 20)) << "rounded corner";
     tip.setLookAndFeel (nullptr);
 }
+
+TEST (LookAndFeel, ResizerBubbleEditorFrameAndSectionHeaderDrawWhereTheyShould)
+{
+    const auto t = Theme::orbel();
+    zui::LookAndFeel laf (t);
+
+    // Resizer lines run from (w - d, h - 1) to (w - 1, h - d): the middle one crosses (29.5, 29.5).
+    auto resizer = [&] (bool over) {
+        return render (40, 40, kBlack, [&] (juce::Graphics& g) { laf.drawCornerResizer (g, 40, 40, over, false); });
+    };
+    const auto rest = resizer (false), hover = resizer (true);
+    EXPECT_GT (brightness (hover.getPixelAt (29, 29)), brightness (rest.getPixelAt (29, 29)) + 40);
+    EXPECT_GT (brightness (rest.getPixelAt (29, 29)), 20);
+    EXPECT_EQ (rest.getPixelAt (12, 12), kBlack) << "nothing above the lines";
+
+    // Bubble: dark body, accent outline, shadow 2 below; no arrow towards the tip.
+    struct Bubble : juce::BubbleComponent
+    {
+        void getContentSize (int& w, int& h) override { w = h = 0; }
+        void paintContent (juce::Graphics&, int, int) override {}
+    } bubble;
+    const juce::Colour grey (0xFF808080);
+    const auto bubbleImage = render (120, 70, grey, [&] (juce::Graphics& g) {
+        laf.drawBubble (g, bubble, { 60.0f, 65.0f }, { 10.0f, 10.0f, 100.0f, 30.0f });
+    });
+    EXPECT_TRUE (near (bubbleImage, 60, 25, t.background.darker (0.3f), 2));
+    // The outline straddles the body's top edge: half of it on row 10.
+    EXPECT_LT (channelDistance (bubbleImage.getPixelAt (60, 10), t.accentColour),
+               channelDistance (bubbleImage.getPixelAt (60, 25), t.accentColour) - 40);
+    EXPECT_EQ (bubbleImage.getPixelAt (60, 55), grey) << "no arrow";
+    EXPECT_LT (brightness (bubbleImage.getPixelAt (60, 41)), brightness (grey) - 40) << "shadow";
+
+    // Text editor without focus: screen fill, dim outline.
+    juce::TextEditor editor;
+    editor.setLookAndFeel (&laf);
+    editor.setBounds (0, 0, 120, 28);
+    const auto editorImage = renderComponent (editor, kBlack);
+    EXPECT_TRUE (near (editorImage, 60, 14, t.screen, 2));
+    EXPECT_TRUE (near (editorImage, 60, 0, t.screen.overlaidWith (t.textDim.withAlpha ((juce::uint8) 0x66)), 12));
+    editor.setLookAndFeel (nullptr);
+
+    // Section header: accent2, bottom-left, 12 in.
+    const auto header = render (200, 30, kBlack, [&] (juce::Graphics& g) { laf.drawPopupMenuSectionHeader (g, { 0, 0, 200, 30 }, "Werk"); });
+    const auto ink = inkColumns (header, kBlack);
+    EXPECT_GE (ink.getStart(), 12);
+    EXPECT_LT (ink.getEnd(), 80);
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 12; ++y)
+            ASSERT_EQ (header.getPixelAt (x, y), kBlack) << "the name sits at the bottom: " << x << ", " << y;
+}
