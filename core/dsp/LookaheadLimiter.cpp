@@ -34,6 +34,7 @@ void LookaheadLimiter::reset() noexcept
     smoothPos = 0;
     smoothSum = (double) lookahead;
     gain = 1.0f;
+    releaseFor = -1.0f;
 }
 
 float LookaheadLimiter::process (float& left, float& right, float peak, float ceiling, float releaseMs) noexcept
@@ -70,8 +71,14 @@ float LookaheadLimiter::process (float& left, float& right, float peak, float ce
     }
     else
     {
+        // The coefficient is worked out again only when the release changes.
         const float release = releaseMs > 0.01f ? releaseMs : 0.01f;
-        const float c = std::exp (-1.0f / (release * 0.001f * sampleRate));
+        if (release != releaseFor)
+        {
+            releaseFor = release;
+            releaseCoef = std::exp (-1.0f / (release * 0.001f * sampleRate));
+        }
+        const float c = releaseCoef;
         const float released = (1.0f - c) * (windowMin - heldGain) + heldGain;
         // Near the target a release step falls below the resolution of the
         // gain and the recovery would stall for good (at 120 ms about

@@ -53,6 +53,8 @@ public:
     int smoothPos = 0;             // write index into smoothRing
     std::int64_t sampleCount = 0;  // samples since prepare or reset
     double smoothSum = 64.0;       // running sum of smoothRing
+    float releaseFor = -1.0f;      // release (ms) releaseCoef was computed for; -1: none
+    float releaseCoef = 0.0f;      // per-sample release coefficient at sampleRate
     DelayLine delayL, delayR;      // audio delay, L - 1 samples
     std::vector<float> queueGain;          // L + 2 target gains (minimum queue)
     std::vector<float> smoothRing;         // last L values of heldGain
