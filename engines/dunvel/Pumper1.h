@@ -19,65 +19,97 @@ public:
         channels are present. Also clears the block's reduction maximum. */
     void beginBlock (const DunvelSnapshot& p, float sampleRate, float secondsPerBeat, bool sidechain) noexcept;
 
-    /** Processes one input-gained pair in place. scL/scR are this sample's
-        sidechain values (ignored unless in sidechain mode); beat is the
-        sample's beat position. M is the math form (DunvelFastMath.h).
-        Returns the ducking of the smoothed gain in dB, -levelToDb (p1Gain). */
+    /** Processes n <= kChunk input-gained pairs in place. scL/scR are the
+        sidechain (ignored unless in sidechain mode; may be null then), beat
+        the beat position of each sample, M the math form (DunvelFastMath.h).
+        Writes the ducking of the smoothed gain in dB, -levelToDb (p1Gain),
+        to duckDb. The recursive followers run sample by sample; the
+        conversions between dB and gains, which nothing waits for, run over
+        the chunk; every value comes out as from a pair-by-pair pass. */
     template <typename M>
-    float process (float& l, float& r, float scL, float scR, double beat) noexcept
+    void process (float* l, float* r, const float* scL, const float* scR, const double* beat, int n,
+                  float* duckDb) noexcept
     {
-        float duckDb;
+        float duck[kChunk], punch[kChunk], a[kChunk], b[kChunk];
         if (mode == Mode::synced)
         {
-            const double phase = beat / cycleBeats;
-            const float t = static_cast<float> (phase - std::floor (phase)) * cycleSeconds;
-            float s;
-            if (t < preDelay)
-                s = 0.0f;
-            else if (t < preDelay + attack)
-                s = (t - preDelay) / shapeAttack;
-            else
-                s = M::exp (-(t - preDelay - attack) / shapeRelease);
-            duckDb = maxDuck * s;
+            bool decaying[kChunk];
+            for (int i = 0; i < n; ++i)
+            {
+                const double phase = beat[i] / cycleBeats;
+                const float t = static_cast<float> (phase - std::floor (phase)) * cycleSeconds;
+                decaying[i] = false;
+                a[i] = 0.0f;
+                if (t < preDelay)
+                    duck[i] = 0.0f;
+                else if (t < preDelay + attack)
+                    duck[i] = (t - preDelay) / shapeAttack;
+                else
+                {
+                    decaying[i] = true;
+                    a[i] = -(t - preDelay - attack) / shapeRelease;
+                }
+            }
+            M::exp (a, b, n);
+            for (int i = 0; i < n; ++i)
+                duck[i] = maxDuck * (decaying[i] ? b[i] : duck[i]);
         }
         else
         {
-            float m;
-            if (mode == Mode::sidechain)
+            const bool side = mode == Mode::sidechain;
+            for (int i = 0; i < n; ++i)
             {
-                const float level = 0.5f * (std::fabs (sanitise (scL)) + std::fabs (sanitise (scR)));
-                followAr (p1DetEnv, level, detAttack, detRelease);
-                m = (levelToDb<M> (p1DetEnv) + 42.0f) / 34.0f;
+                if (side)
+                {
+                    const float level = 0.5f * (std::fabs (sanitise (scL[i])) + std::fabs (sanitise (scR[i])));
+                    followAr (p1DetEnv, level, detAttack, detRelease);
+                }
+                else
+                {
+                    const float level = 0.5f * (std::fabs (l[i]) + std::fabs (r[i]));
+                    followAr (p1DetEnv, level, detAttack, detRelease);
+                    follow (p1SlowEnv, level, slowCoef);
+                }
+                a[i] = p1DetEnv;
+                b[i] = p1SlowEnv;
             }
-            else
+            levelToDb<M> (a, a, n);
+            if (! side)
+                levelToDb<M> (b, b, n);
+            for (int i = 0; i < n; ++i)
             {
-                const float level = 0.5f * (std::fabs (l) + std::fabs (r));
-                followAr (p1DetEnv, level, detAttack, detRelease);
-                follow (p1SlowEnv, level, slowCoef);
-                m = (levelToDb<M> (p1DetEnv) - levelToDb<M> (p1SlowEnv) - 1.0f) / 10.0f;
+                float m = side ? (a[i] + 42.0f) / 34.0f : (a[i] - b[i] - 1.0f) / 10.0f;
+                m = clampf (m, 0.0f, 1.0f);
+                duck[i] = maxDuck * m * m * (3.0f - 2.0f * m);
             }
-            m = clampf (m, 0.0f, 1.0f);
-            duckDb = maxDuck * m * m * (3.0f - 2.0f * m);
         }
 
-        const float target = reductionToGain<M> (duckDb);
+        for (int i = 0; i < n; ++i)
+        {
+            const float p = 0.5f * (std::fabs (l[i]) + std::fabs (r[i]));
+            followAr (punchFastEnv, p, punchFastAttack, punchFastRelease);
+            followAr (punchSlowEnv, p, punchSlowAttack, punchSlowRelease);
+            const float ratio = punchFastEnv / (punchSlowEnv > 1.0e-5f ? punchSlowEnv : 1.0e-5f);
+            punch[i] = clampf (ratio - 1.0f, 0.0f, 3.0f) * punchAmount;
+        }
 
-        const float p = 0.5f * (std::fabs (l) + std::fabs (r));
-        followAr (punchFastEnv, p, punchFastAttack, punchFastRelease);
-        followAr (punchSlowEnv, p, punchSlowAttack, punchSlowRelease);
-        const float ratio = punchFastEnv / (punchSlowEnv > 1.0e-5f ? punchSlowEnv : 1.0e-5f);
-        const float punch = clampf (ratio - 1.0f, 0.0f, 3.0f) * punchAmount;
+        reductionToGain<M> (duck, a, n);
+        for (int i = 0; i < n; ++i)
+        {
+            p1Gain = p1Gain + 0.35f * (a[i] - p1Gain);
+            const float g = p1Gain * (1.0f + 0.9f * punch[i]) * makeup;
+            l[i] *= g;
+            r[i] *= g;
+            b[i] = p1Gain;
+        }
 
-        p1Gain = p1Gain + 0.35f * (target - p1Gain);
-
-        const float g = p1Gain * (1.0f + 0.9f * punch) * makeup;
-        l *= g;
-        r *= g;
-
-        const float reduction = -levelToDb<M> (p1Gain);
-        if (reduction > blockReduction)
-            blockReduction = reduction;
-        return reduction;
+        levelToDb<M> (b, duckDb, n);
+        for (int i = 0; i < n; ++i)
+        {
+            duckDb[i] = -duckDb[i];
+            if (duckDb[i] > blockReduction)
+                blockReduction = duckDb[i];
+        }
     }
 
     /** Largest ducking of the samples processed since beginBlock, dB (0..120). */

@@ -81,7 +81,7 @@ void ZDunvelEngine::run (float* left, float* right,
 
     // Pumper 1's ducking in dB feeds the Walker's cross-pump; while Pumper 1
     // is off its gain stands still.
-    float duckDb = -levelToDb<M> (pumper1.p1Gain);
+    const float duckDb = -levelToDb<M> (pumper1.p1Gain);
 
     float inMaxL = 0.0f, inMaxR = 0.0f, outMaxL = 0.0f, outMaxR = 0.0f;
     bool limited = false;
@@ -103,18 +103,16 @@ void ZDunvelEngine::run (float* left, float* right,
             r[j] = dryR[j];
         }
 
+        double beat[kChunk];
         for (int j = 0; j < n; ++j)
-        {
-            if (p1On)
-            {
-                const int i = start + j;
-                const double beat = beatClock + static_cast<double> (i) * beatsPerSecond / rate;
-                const float scL = sidechain ? sidechainLeft[i] : 0.0f;
-                const float scR = sidechain ? sidechainRight[i] : 0.0f;
-                duckDb = pumper1.process<M> (l[j], r[j], scL, scR, beat);
-            }
-            duck[j] = duckDb;
-        }
+            beat[j] = beatClock + static_cast<double> (start + j) * beatsPerSecond / rate;
+
+        if (p1On)
+            pumper1.process<M> (l, r, sidechain ? sidechainLeft + start : nullptr,
+                                sidechain ? sidechainRight + start : nullptr, beat, n, duck);
+        else
+            for (int j = 0; j < n; ++j)
+                duck[j] = duckDb;
 
         if (p2On)
             pumper2.process<M> (l, r, n);
@@ -123,10 +121,7 @@ void ZDunvelEngine::run (float* left, float* right,
         {
             const int i = start + j;
             if (wkOn)
-            {
-                const double beat = beatClock + static_cast<double> (i) * beatsPerSecond / rate;
-                walker.process<M> (l[j], r[j], clampf (duck[j] / 24.0f, 0.0f, 1.0f), beat, rng);
-            }
+                walker.process<M> (l[j], r[j], clampf (duck[j] / 24.0f, 0.0f, 1.0f), beat[j], rng);
 
             float outL = sanitise ((dryL[j] + mixAmount * (l[j] - dryL[j])) * outputGain);
             float outR = sanitise ((dryR[j] + mixAmount * (r[j] - dryR[j])) * outputGain);
