@@ -167,16 +167,6 @@ void BandBank::clearBand (int band) noexcept
         states.s1[s][0] = states.s1[s][1] = states.s2[s][0] = states.s2[s][1] = 0.0;
 }
 
-void BandBank::setSection (int chunk, int position, const zdsp::BiquadCoefs& c) noexcept
-{
-    auto& d = coefs[chunk];
-    d.b0[position][0] = d.b0[position][1] = c.b0;
-    d.b1[position][0] = d.b1[position][1] = c.b1;
-    d.b2[position][0] = d.b2[position][1] = c.b2;
-    d.a1[position][0] = d.a1[position][1] = c.a1;
-    d.a2[position][0] = d.a2[position][1] = c.a2;
-}
-
 void BandBank::process (std::uint32_t layout, float* l, float* r, int len) noexcept
 {
     int slot[kMaxSections];

@@ -49,7 +49,15 @@ public:
     /** Coefficients for chunk (0..15) of the next process() call of the
         section at `position` (0..23) in that call's layout: 0 for the section
         of its lowest set bit, 1 for the next, and so on. */
-    void setSection (int chunk, int position, const zdsp::BiquadCoefs& c) noexcept;
+    void setSection (int chunk, int position, const zdsp::BiquadCoefs& c) noexcept
+    {
+        auto& d = coefs[chunk];
+        d.b0[position][0] = d.b0[position][1] = c.b0;
+        d.b1[position][0] = d.b1[position][1] = c.b1;
+        d.b2[position][0] = d.b2[position][1] = c.b2;
+        d.a1[position][0] = d.a1[position][1] = c.a1;
+        d.a2[position][0] = d.a2[position][1] = c.a2;
+    }
 
     /** Runs the sections whose bits are set in layout, in band then stage
         order, over len samples (1..kMaxSamples) of l and r in place; sample i

@@ -50,6 +50,33 @@ inline void guardAll (float* x, int n) noexcept
         x[i] = guard (x[i]);
 }
 
+/** Largest absolute sample of x[0..n), the value EngineBase::blockPeak
+    gives (a NaN is passed over), four samples at a time. */
+inline float peakOf (const float* x, int n) noexcept
+{
+    float p = 0.0f;
+    int i = 0;
+#if defined(__SSE2__)
+    if (n >= 4)
+    {
+        const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        __m128 p4 = _mm_setzero_ps();
+        for (; i + 4 <= n; i += 4)
+            p4 = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (x + i), absMask), p4);  // a NaN yields p4
+        p4 = _mm_max_ps (p4, _mm_movehl_ps (p4, p4));
+        p4 = _mm_max_ps (p4, _mm_shuffle_ps (p4, p4, 1));
+        p = _mm_cvtss_f32 (p4);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const float a = x[i] < 0.0f ? -x[i] : x[i];
+        if (a > p)
+            p = a;
+    }
+    return p;
+}
+
 inline int roundToInt (float v) noexcept
 {
     return (int) std::lround (v);  // halves away from zero
@@ -206,8 +233,8 @@ void ZBraskEngine::process (float* left, float* right,
         guardAll (left, n);
         guardAll (right, n);
 
-        const float inL = blockPeak (left, n);
-        const float inR = blockPeak (right, n);
+        const float inL = peakOf (left, n);
+        const float inR = peakOf (right, n);
         pushMono (inputTap, left, right, n);
 
         // The control work of each chunk reads only the input, the sidechain
@@ -225,10 +252,10 @@ void ZBraskEngine::process (float* left, float* right,
             runShifters (left + off, right + off,
                          sidechainUsable ? scL + off : nullptr,
                          sidechainUsable ? scR + off : nullptr, len);
-            const std::uint32_t clears = updateBands (p, k.numBands, len);
+            std::uint32_t chunkLayout = 0;
+            const std::uint32_t clears = updateBands (p, k.numBands, len, chunkLayout);
             advanceHistory (len);
 
-            const std::uint32_t chunkLayout = sectionLayout (k.numBands);
             if (chunks > 0 && (chunks == kGroupChunks || chunkLayout != layout || clears != 0))
             {
                 renderGroup (left + groupStart, right + groupStart, off - groupStart, layout, k);
@@ -258,7 +285,8 @@ void ZBraskEngine::process (float* left, float* right,
         pushMono (outputTap, left, right, n);
         raisePeak (inPeakL, inL);
         raisePeak (inPeakR, inR);
-        raisePeaks (outPeakL, outPeakR, left, right, n);
+        raisePeak (outPeakL, peakOf (left, n));
+        raisePeak (outPeakR, peakOf (right, n));
     }
 
     for (int s = 0; s < kNumShifters; ++s)
@@ -346,7 +374,7 @@ void ZBraskEngine::runShifters (const float* l, const float* r,
     }
 }
 
-std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
+std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len, std::uint32_t& layout) noexcept
 {
     // The smoothing step depends only on the chunk length and the rate.
     if ((float) len != smoothingLen || sampleRate != smoothingRate)
@@ -392,57 +420,73 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len) 
         const float logT = b.logFreqParam;
         gT = std::clamp (gT, -30.0f, 30.0f);
 
-        bool redesign = false;
-        if (b.initialised)
+        // A band whose last update changed nothing, given the same targets
+        // and step again, changes nothing again: its glide has arrived.
+        const bool sameInputs = fT == b.lastTarget.freq && gT == b.lastTarget.gain && q == b.lastTarget.q
+                             && a == b.lastTarget.step && on == b.lastTarget.on && type == b.lastTarget.type;
+        if (! (b.initialised && b.settled && sameInputs))
         {
-            b.logFreq += a * (logT - b.logFreq);
-            b.gain += a * (gT - b.gain);
-            b.q += a * (q - b.q);
-
-            if (type != b.type)
+            const bool wasInitialised = b.initialised;
+            const float oldLogFreq = b.logFreq, oldGain = b.gain, oldQ = b.q;
+            bool redesign = false;
+            if (b.initialised)
             {
-                clears |= 1u << i;
-                redesign = true;
-            }
-            redesign = redesign || on != b.on
-                    || std::fabs (b.logFreq - b.lastLogFreq) > 1.0e-4f
-                    || std::fabs (b.gain - b.lastGain) > 0.001f
-                    || std::fabs (b.q - b.lastQ) > 1.0e-4f;
-        }
-        else
-        {
-            // A band that (re)enters starts at its target with fresh
-            // coefficients and continues from the states it had.
-            b.logFreq = logT;
-            b.gain = gT;
-            b.q = q;
-            redesign = true;
-        }
+                b.logFreq += a * (logT - b.logFreq);
+                b.gain += a * (gT - b.gain);
+                b.q += a * (q - b.q);
 
-        if (redesign)
-        {
-            b.type = type;
-            b.on = on;
-            b.lastLogFreq = b.logFreq;
-            b.lastGain = b.gain;
-            b.lastQ = b.q;
-            if (on)
-            {
-                zbrask::Band band;
-                band.on = true;
-                band.type = type;
-                band.freq = b.logFreq == b.freqNowLog ? b.freqNow : std::exp2 (b.logFreq);
-                band.gain = b.gain;
-                band.q = b.q;
-                b.stages = zbrask::design (band, (double) sampleRate, b.c1, b.c2);
+                if (type != b.type)
+                {
+                    clears |= 1u << i;
+                    redesign = true;
+                }
+                redesign = redesign || on != b.on
+                        || std::fabs (b.logFreq - b.lastLogFreq) > 1.0e-4f
+                        || std::fabs (b.gain - b.lastGain) > 0.001f
+                        || std::fabs (b.q - b.lastQ) > 1.0e-4f;
             }
             else
             {
-                b.stages = 0;
+                // A band that (re)enters starts at its target with fresh
+                // coefficients and continues from the states it had.
+                b.logFreq = logT;
+                b.gain = gT;
+                b.q = q;
+                redesign = true;
             }
+
+            if (redesign)
+            {
+                b.type = type;
+                b.on = on;
+                b.lastLogFreq = b.logFreq;
+                b.lastGain = b.gain;
+                b.lastQ = b.q;
+                if (on)
+                {
+                    zbrask::Band band;
+                    band.on = true;
+                    band.type = type;
+                    band.freq = b.logFreq == b.freqNowLog ? b.freqNow : std::exp2 (b.logFreq);
+                    band.gain = b.gain;
+                    band.q = b.q;
+                    b.stages = zbrask::design (band, (double) sampleRate, b.c1, b.c2);
+                }
+                else
+                {
+                    b.stages = 0;
+                }
+            }
+
+            b.settled = wasInitialised && ! redesign && b.logFreq == oldLogFreq && b.gain == oldGain && b.q == oldQ;
+            b.lastTarget = { fT, gT, q, a, on, type };
         }
 
         b.initialised = true;
+        if (b.stages >= 1)
+            layout |= zbrask::BandBank::sectionBit (i, 0);
+        if (b.stages == 2)
+            layout |= zbrask::BandBank::sectionBit (i, 1);
         if (b.logFreq != b.freqNowLog)
         {
             b.freqNowLog = b.logFreq;
@@ -457,20 +501,6 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len) 
 
     smoothingPrimed = true;
     return clears;
-}
-
-std::uint32_t ZBraskEngine::sectionLayout (int numBands) const noexcept
-{
-    std::uint32_t layout = 0;
-    for (int b = 0; b < numBands; ++b)
-    {
-        const int stages = bandStates[(size_t) b].stages;
-        if (stages >= 1)
-            layout |= zbrask::BandBank::sectionBit (b, 0);
-        if (stages == 2)
-            layout |= zbrask::BandBank::sectionBit (b, 1);
-    }
-    return layout;
 }
 
 float ZBraskEngine::saturate (float x, int ch, const BlockConstants& k) noexcept

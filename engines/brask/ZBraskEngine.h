@@ -126,6 +126,14 @@ private:
         float lastLogFreq = 0.0f, lastGain = 0.0f, lastQ = 0.0f;
         float freqParam = -1.0f, logFreqParam = 0.0f;  // log2 of the last unshifted target
         float freqNowLog = -1.0f, freqNow = 0.0f;       // exp2 of the last smoothed value
+        struct Target
+        {
+            float freq = -1.0f, gain = 0.0f, q = 0.0f, step = 0.0f;
+            bool on = false;
+            std::int32_t type = -1;
+        };
+        Target lastTarget {};  // what the last update aimed at, and its smoothing step
+        bool settled = false;  // the last update changed nothing
         zdsp::BiquadCoefs c1 {}, c2 {};
     };
 
@@ -157,10 +165,9 @@ private:
 
     void updateShifterRecords (const float* p) noexcept;
     void runShifters (const float* l, const float* r, const float* scL, const float* scR, int len) noexcept;
-    /** Returns the bands whose filter states must clear before this chunk. */
-    std::uint32_t updateBands (const float* p, int numBands, int len) noexcept;
-    /** Sections of the bands below numBands that run in the next chunk. */
-    std::uint32_t sectionLayout (int numBands) const noexcept;
+    /** Returns the bands whose filter states must clear before this chunk;
+        sets the bits of the sections that run in it in layout. */
+    std::uint32_t updateBands (const float* p, int numBands, int len, std::uint32_t& layout) noexcept;
     void renderGroup (float* l, float* r, int len, std::uint32_t layout, const BlockConstants& k) noexcept;
     void advanceHistory (int len) noexcept;
     float saturate (float x, int ch, const BlockConstants& k) noexcept;
