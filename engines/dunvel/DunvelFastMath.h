@@ -142,7 +142,7 @@ constexpr double kLn2Lo = 1.90821492927058770002e-10;
 
 /** Round to the nearest whole number (ties to even), |x| < 2^51. */
 template <typename V>
-V roundNearest (V x) noexcept
+[[gnu::always_inline]] inline V roundNearest (V x) noexcept
 {
     const V shifter = V::all (6755399441055744.0);  // 1.5 * 2^52
     return (x + shifter) - shifter;
@@ -152,7 +152,7 @@ V roundNearest (V x) noexcept
     after the reduction by whole powers of 2, truncation below 2.4e-11
     relative; two halves joined by r^5 for a shorter dependency chain. */
 template <typename V>
-V exp9 (V x) noexcept
+[[gnu::always_inline]] inline V exp9 (V x) noexcept
 {
     x = select (x < V::all (-150.0), V::all (-150.0), x);
     x = select (x > V::all (88.8), V::all (88.8), x);
@@ -170,7 +170,7 @@ V exp9 (V x) noexcept
     |s| <= 0.1716: 2s (1 + z/3 + z^2/5 + ...), z = s^2, to z^5 (truncation
     below 2e-9 relative) or to z^9 (below 3e-17). */
 template <typename V, int terms>
-V logMantissa (V m) noexcept
+[[gnu::always_inline]] inline V logMantissa (V m) noexcept
 {
     static_assert (terms == 5 || terms == 9);
     const V s = (m - V::all (1.0)) / (m + V::all (1.0));
@@ -199,7 +199,7 @@ V logMantissa (V m) noexcept
 /** ln x for a positive normal x, to z^5 of the mantissa series (absolute
     error below 1e-9). Other x give some finite value. */
 template <typename V>
-V log5 (V x) noexcept
+[[gnu::always_inline]] inline V log5 (V x) noexcept
 {
     V m { }, e { };
     split (x, m, e);
@@ -214,7 +214,7 @@ V log5 (V x) noexcept
     5e-18 relative), the ln of 1..2 to z^9 of the mantissa series (v above
     sqrt 2 halved, its ln 2 cancelling the one before). */
 template <typename V>
-V logCosh (V u) noexcept
+[[gnu::always_inline]] inline V logCosh (V u) noexcept
 {
     const V a = abs (u);
     V x = V::all (-2.0) * a;
