@@ -35,7 +35,7 @@ public:
         presetManager.loadFactory (std::min (n, 2) - 1);
     }
 
-    ~ZProcessor() override = default;
+    ~ZProcessor() override { lockMessageThreadForTeardown(); }
 
     //==============================================================================
     const juce::String getName() const override { return Traits::productId; }

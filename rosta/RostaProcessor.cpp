@@ -93,7 +93,10 @@ RostaProcessor::RostaProcessor()
     rostaPm.loadFactory (std::min (n, 2) - 1);
 }
 
-RostaProcessor::~RostaProcessor() = default;
+RostaProcessor::~RostaProcessor()
+{
+    lockMessageThreadForTeardown();
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout RostaProcessor::makeLayout()
 {

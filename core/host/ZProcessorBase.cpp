@@ -83,6 +83,13 @@ void ZProcessorBase::findSidechain (juce::AudioBuffer<float>& buffer, const floa
     right = sc.getNumChannels() > 1 ? sc.getReadPointer (1) : left;
 }
 
+void ZProcessorBase::lockMessageThreadForTeardown()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm != nullptr && ! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
+        teardownLock.emplace();
+}
+
 bool ZProcessorBase::sidechainEnabledByDefault() noexcept
 {
     return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_LV2;

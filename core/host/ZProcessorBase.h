@@ -2,6 +2,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 /** Common base of every processor: the CPU-load measurement, the sample rate
     and the editor scale that the editors read and the plug-in state keeps.
@@ -67,6 +68,16 @@ public:
         Both null otherwise. Audio thread. */
     void findSidechain (juce::AudioBuffer<float>& buffer, const float*& left, const float*& right);
 
+    /** First thing in a processor's destructor: when it runs on a thread other
+        than the message thread, locks the message thread until the members
+        are gone. The parameter tree's timer runs there and would otherwise
+        lock and read the tree while this thread frees it (a plug-in hosted in
+        process has a message thread of its own beside the host's). */
+    void lockMessageThreadForTeardown();
+
 private:
+    // Released after the derived processor's members are destroyed.
+    std::optional<juce::MessageManagerLock> teardownLock;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZProcessorBase)
 };
