@@ -1,9 +1,12 @@
 #pragma once
 #include "core/presets/PresetManager.h"
 #include "ui/Confirm.h"
+#include "ui/DesktopServices.h"
 #include "ui/TextPrompt.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace zui
 {
@@ -92,6 +95,34 @@ public:
         and the LOAD action menu. */
     void saveDialog (bool asNew);
     void showMenu();
+
+    /** The LOAD menu's items, with or without a user preset current. */
+    static juce::PopupMenu makeMenu (bool isUser);
+
+    /** Acts on an id of the LOAD menu. `selected` is the entry that was
+        current when the menu was built: the actions on a user preset do
+        nothing when it is no longer the current one. */
+    void menuChosen (int id, const std::optional<Entry>& selected);
+
+    /** The name the save dialog offers for the current entry's name. */
+    static juce::String proposedName (const juce::String& current, bool isUser, bool asNew);
+
+    /** What import and export ask the user for. */
+    struct FileRequest
+    {
+        juce::String title;
+        juce::File start;       // folder or proposed file
+        juce::String patterns;
+        bool save = false;
+    };
+
+    /** Asks for a file and later hands the answer (an empty File when
+        cancelled) to the callback on the message thread. Empty: the
+        framework's chooser, kept in fileChooser. Tests put their own here. */
+    std::function<void (const FileRequest&, std::function<void (const juce::File&)>)> askForFile;
+
+    /** Shows the preset folder in the file browser. */
+    std::function<bool (const juce::File&)> revealFolder = desktop::revealFolder;
 
     void paint (juce::Graphics&) override {}
     void resized() override;
