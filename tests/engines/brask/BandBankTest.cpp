@@ -68,6 +68,8 @@ const Case cases[] = {
     { 0x000001, 1 },   { 0x000001, 512 }, { 0x000003, 33 },  { 0x000007, 31 },
     { 0x000555, 32 },  { 0x003fff, 100 }, { 0x003fff, 512 }, { 0x00aaaa, 511 },
     { 0xffffff, 512 }, { 0xffffff, 7 },   { 0x800001, 257 }, { 0x5a5a5a, 64 },
+    { 0x00001f, 96 },  { 0x001fff, 512 }, { 0x001fff, 12 },  { 0x7fffff, 45 },
+    { 0x00003f, 5 },   { 0x00000f, 3 },
 };
 
 /** Runs `calls` calls of c.length samples (a burst, then silence) through
