@@ -117,150 +117,32 @@ __attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, const Coe
     _mm_storeu_ps (io - 2, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 0, 3, 2)));
 }
 
-/** Steps tFrom..tTo of the wavefront of sections k0 .. k0 + count - 1 alone
-    (section k0 + j on sample t - j), neighbouring sections paired in one
-    AVX register, states in memory. */
-__attribute__ ((target ("avx"))) void runSteps (const Coefs* coefs, States& st, float* buffer, int len,
-                                                int k0, int count, int tFrom, int tTo) noexcept
+/** runNarrow with neighbouring sections paired in one AVX register. */
+__attribute__ ((target ("avx"))) void runWide (const Coefs* coefs, States& st, float* buffer, int len, int numSections) noexcept
 {
-    for (int t = tFrom; t <= tTo; ++t)
+    const int steps = len + numSections - 1;
+    for (int t = 0; t < steps; ++t)
     {
-        // Global section k works on sample t - (k - k0).
-        const int u = t + k0;
-        const int kHi = k0 + std::min (count - 1, t);
-        int k = k0 + std::max (0, t - len + 1);
+        const int kHi = std::min (numSections - 1, t);
+        int k = std::max (0, t - len + 1);
         while (k < kHi)
         {
-            // Pairs whose two samples lie in the chunk of sample u - k...
-            const int chunk = (u - k) / BandBank::kChunk;
+            // Pairs whose two samples lie in the chunk of sample t - k...
+            const int chunk = (t - k) / BandBank::kChunk;
             const Coefs& c = coefs[chunk];
-            const int kLast = std::min (kHi - 1, u - chunk * BandBank::kChunk - 1);
+            const int kLast = std::min (kHi - 1, t - chunk * BandBank::kChunk - 1);
             for (; k <= kLast; k += 2)
-                stepPair<false> (c, c, k, st, buffer + 2 * (u - k));
+                stepPair<false> (c, c, k, st, buffer + 2 * (t - k));
             // ...then the pair astride the chunk's start, if there is one.
-            if (k < kHi && (u - k) == chunk * BandBank::kChunk)
+            if (k < kHi && (t - k) == chunk * BandBank::kChunk)
             {
-                stepPair<true> (c, coefs[chunk - 1], k, st, buffer + 2 * (u - k));
+                stepPair<true> (c, coefs[chunk - 1], k, st, buffer + 2 * (t - k));
                 k += 2;
             }
         }
         if (k == kHi)
-            step (coefs[(u - k) / BandBank::kChunk], k, st, buffer + 2 * (u - k));
+            step (coefs[(t - k) / BandBank::kChunk], k, st, buffer + 2 * (t - k));
     }
-}
-
-/** Rounds each lane to float and back, as a trip through the buffer does. */
-__attribute__ ((target ("avx"))) inline __m256d throughFloat (__m256d v) noexcept
-{
-    return _mm256_cvtps_pd (_mm256_cvtpd_ps (v));
-}
-
-/** The wavefront of the 2P sections k0 .. k0 + 2P - 1 over len (>= 2P)
-    samples with states, coefficients and the samples passed between the
-    sections in registers while every section is at work; the ramps at
-    either end run through runSteps. */
-template <int P>
-__attribute__ ((target ("avx"))) void runPairs (const Coefs* coefs, States& st, float* buffer, int len, int k0) noexcept
-{
-    constexpr int n = 2 * P;
-    constexpr int chunk = BandBank::kChunk;
-    runSteps (coefs, st, buffer, len, k0, n, 0, n - 2);
-
-    // Pair p holds sections k0 + 2p (low lanes, sample t - 2p) and
-    // k0 + 2p + 1 (high lanes, sample t - 2p - 1). y[p] is the pair's output
-    // of the previous step: its low half feeds the pair's high section, its
-    // high half the next pair's low section.
-    const int t0 = n - 1;
-    __m256d s1[P], s2[P], y[P];
-    alignas (32) double cur[P][5][4];
-    const auto load = [&cur, coefs, k0] (int p, int half, int sample)
-    {
-        const int j = 2 * p + half;
-        const Coefs& c = coefs[sample / chunk];
-        const double* from[5] = { c.b0[k0 + j], c.b1[k0 + j], c.b2[k0 + j], c.a1[k0 + j], c.a2[k0 + j] };
-        for (int i = 0; i < 5; ++i)
-        {
-            cur[p][i][2 * half] = from[i][0];
-            cur[p][i][2 * half + 1] = from[i][1];
-        }
-    };
-    for (int p = 0; p < P; ++p)
-    {
-        s1[p] = _mm256_loadu_pd (st.s1[k0 + 2 * p]);
-        s2[p] = _mm256_loadu_pd (st.s2[k0 + 2 * p]);
-        const int lo = t0 - 1 - 2 * p, hi = t0 - 2 - 2 * p;  // samples of the previous step
-        const __m128d yLo = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (buffer + 2 * lo))));
-        const __m128d yHi = hi >= 0 ? _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (buffer + 2 * hi))))
-                                    : _mm_setzero_pd();
-        y[p] = _mm256_insertf128_pd (_mm256_castpd128_pd256 (yLo), yHi, 1);
-        load (p, 0, t0 - 2 * p);
-        load (p, 1, t0 - 2 * p - 1);
-    }
-
-    const __m256d floor = _mm256_set1_pd (kStateFloor);
-    const __m256d absMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
-    for (int t = t0; t < len; ++t)
-    {
-        // Section j reaches the start of a chunk at t - j = 0 (mod 32).
-        const int r = t % chunk;
-        if (r < n)
-            load (r / 2, r % 2, t - r);
-
-        const __m128d in = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (buffer + 2 * t))));
-        // High pairs first: each reads the previous step's y of the pair below.
-        for (int p = P - 1; p >= 0; --p)
-        {
-            const __m256d x = throughFloat (p > 0 ? _mm256_permute2f128_pd (y[p - 1], y[p], 0x21)
-                                                  : _mm256_insertf128_pd (_mm256_castpd128_pd256 (in),
-                                                                          _mm256_castpd256_pd128 (y[0]), 1));
-            const __m256d yn = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (cur[p][0]), x), s1[p]);
-            __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_load_pd (cur[p][1]), x),
-                                                       _mm256_mul_pd (_mm256_load_pd (cur[p][3]), yn)),
-                                        s2[p]);
-            __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (_mm256_load_pd (cur[p][2]), x),
-                                        _mm256_mul_pd (_mm256_load_pd (cur[p][4]), yn));
-            s1[p] = _mm256_and_pd (n1, _mm256_cmp_pd (_mm256_and_pd (n1, absMask), floor, _CMP_NLT_UQ));
-            s2[p] = _mm256_and_pd (n2, _mm256_cmp_pd (_mm256_and_pd (n2, absMask), floor, _CMP_NLT_UQ));
-            y[p] = yn;
-        }
-        // The group's last section leaves its sample in the buffer.
-        const __m128 out = _mm256_cvtpd_ps (y[P - 1]);
-        _mm_storel_pi ((__m64*) (buffer + 2 * (t - n + 1)), _mm_movehl_ps (out, out));
-    }
-
-    // Back to memory for the closing ramp: states, and each section's last
-    // sample where the next section will read it.
-    for (int p = 0; p < P; ++p)
-    {
-        _mm256_storeu_pd (st.s1[k0 + 2 * p], s1[p]);
-        _mm256_storeu_pd (st.s2[k0 + 2 * p], s2[p]);
-        const __m128 out = _mm256_cvtpd_ps (y[p]);
-        _mm_storel_pi ((__m64*) (buffer + 2 * (len - 1 - 2 * p)), out);
-        _mm_storel_pi ((__m64*) (buffer + 2 * (len - 2 - 2 * p)), _mm_movehl_ps (out, out));
-    }
-    runSteps (coefs, st, buffer, len, k0, n, len, len + n - 2);
-}
-
-/** runNarrow with neighbouring sections paired in one AVX register: groups
-    of up to three pairs run as wavefronts of their own, one after another;
-    an odd count leaves the last three sections to a wavefront in memory. */
-__attribute__ ((target ("avx"))) void runWide (const Coefs* coefs, States& st, float* buffer, int len, int numSections) noexcept
-{
-    int k0 = 0;
-    const int paired = numSections % 2 == 0 ? numSections : numSections - 3;
-    while (k0 < paired && len >= 2)
-    {
-        const int pairs = std::min ({ 3, (paired - k0) / 2, len / 2 });
-        switch (pairs)
-        {
-            case 3:  runPairs<3> (coefs, st, buffer, len, k0); break;
-            case 2:  runPairs<2> (coefs, st, buffer, len, k0); break;
-            default: runPairs<1> (coefs, st, buffer, len, k0); break;
-        }
-        k0 += 2 * pairs;
-    }
-    if (k0 < numSections)
-        runSteps (coefs, st, buffer, len, k0, numSections - k0, 0, len + numSections - k0 - 2);
 }
 #endif
 } // namespace
