@@ -522,3 +522,77 @@ TEST (PresetBarStaleSelection, ActionsOnAUserPresetDoNothingOnceItIsNoLongerCurr
     click (rig.confirm.okButton);
     EXPECT_FALSE (rig.fileOf ("A").exists());
 }
+
+//==============================================================================
+namespace
+{
+/** The bar over its prompt and card, as a panel holds them. */
+struct Face : juce::Component
+{
+    explicit Face (ActionRig& r) : rig (r)
+    {
+        addAndMakeVisible (*rig.bar);
+        addChildComponent (rig.prompt);
+        addChildComponent (rig.confirm);
+    }
+    void resized() override
+    {
+        rig.bar->setBounds (0, 0, getWidth(), 30);
+        rig.prompt.setBounds (getLocalBounds());
+        rig.confirm.setBounds (getLocalBounds());
+    }
+    ActionRig& rig;
+};
+
+juce::KeyPress typed (juce::juce_wchar c)
+{
+    return juce::KeyPress (c, {}, c);
+}
+} // namespace
+
+TEST (PresetBarInAWindow, SaveByKeys_TheQuestionAnsweredByAClickBesideAndByKeys_RenameEscaped)
+{
+    ActionRig rig;
+    rig.savePreset ("A", 1.0f);
+    rig.pm.loadFactory (0);
+    rig.proc.setGain (3.0f);
+    Face face (rig);
+    eventrig::Window window (face, 1344, 756);
+
+    auto saveAsA = [&]
+    {
+        rig.bar->saveButton.triggerClick();
+        eventrig::pump();
+        ASSERT_TRUE (rig.prompt.isVisible());
+        ASSERT_TRUE (rig.prompt.editor.hasKeyboardFocus (true));
+        window.press (typed ('A')); // replaces the selected proposal
+        EXPECT_EQ (rig.prompt.editor.getText(), "A");
+        window.press (juce::KeyPress (juce::KeyPress::returnKey));
+        eventrig::pump();
+        eventrig::pump();
+        EXPECT_FALSE (rig.prompt.isVisible());
+        ASSERT_TRUE (rig.confirm.isVisible());
+    };
+
+    saveAsA();
+    rig.confirm.mouseUp (eventrig::release (rig.confirm, { 5.0f, 5.0f }));
+    EXPECT_FALSE (rig.confirm.isVisible());
+    EXPECT_FLOAT_EQ (ActionRig::storedGain (rig.fileOf ("A")), 1.0f);
+
+    saveAsA();
+    rig.confirm.okButton.grabKeyboardFocus();
+    window.press (juce::KeyPress (juce::KeyPress::returnKey));
+    eventrig::pump();
+    EXPECT_FALSE (rig.confirm.isVisible());
+    EXPECT_FLOAT_EQ (ActionRig::storedGain (rig.fileOf ("A")), 3.0f);
+    EXPECT_EQ (rig.pm.currentName(), "A");
+
+    rig.bar->menuChosen (3, current (rig));
+    ASSERT_TRUE (rig.prompt.isVisible());
+    window.press (typed ('B'));
+    window.press (eventrig::escape());
+    eventrig::pump();
+    EXPECT_FALSE (rig.prompt.isVisible());
+    EXPECT_TRUE (rig.fileOf ("A").existsAsFile());
+    EXPECT_FALSE (rig.fileOf ("B").exists());
+}
