@@ -62,7 +62,7 @@ inline void step (const Coefs& c, int k, States& st, float* io) noexcept
 // k - 1 wrote in step t - 1. Within a step the sections are independent;
 // they are taken in runs whose samples lie in one chunk (one set of
 // coefficients per run).
-void runNarrow (const Coefs* coefs, States& st, float* buffer, int len, int numSections) noexcept
+void runNarrow (const Coefs* const* coefs, States& st, float* buffer, int len, int numSections) noexcept
 {
     const int steps = len + numSections - 1;
     for (int t = 0; t < steps; ++t)
@@ -72,7 +72,7 @@ void runNarrow (const Coefs* coefs, States& st, float* buffer, int len, int numS
         {
             const int chunk = (t - k) / BandBank::kChunk;
             const int kEnd = std::min (kHi, t - chunk * BandBank::kChunk);
-            const Coefs& c = coefs[chunk];
+            const Coefs& c = *coefs[chunk];
             for (; k <= kEnd; ++k)
                 step (c, k, st, buffer + 2 * (t - k));
         }
@@ -118,7 +118,7 @@ __attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, const Coe
 }
 
 /** runNarrow with neighbouring sections paired in one AVX register. */
-__attribute__ ((target ("avx"))) void runWide (const Coefs* coefs, States& st, float* buffer, int len, int numSections) noexcept
+__attribute__ ((target ("avx"))) void runWide (const Coefs* const* coefs, States& st, float* buffer, int len, int numSections) noexcept
 {
     const int steps = len + numSections - 1;
     for (int t = 0; t < steps; ++t)
@@ -129,19 +129,19 @@ __attribute__ ((target ("avx"))) void runWide (const Coefs* coefs, States& st, f
         {
             // Pairs whose two samples lie in the chunk of sample t - k...
             const int chunk = (t - k) / BandBank::kChunk;
-            const Coefs& c = coefs[chunk];
+            const Coefs& c = *coefs[chunk];
             const int kLast = std::min (kHi - 1, t - chunk * BandBank::kChunk - 1);
             for (; k <= kLast; k += 2)
                 stepPair<false> (c, c, k, st, buffer + 2 * (t - k));
             // ...then the pair astride the chunk's start, if there is one.
             if (k < kHi && (t - k) == chunk * BandBank::kChunk)
             {
-                stepPair<true> (c, coefs[chunk - 1], k, st, buffer + 2 * (t - k));
+                stepPair<true> (c, *coefs[chunk - 1], k, st, buffer + 2 * (t - k));
                 k += 2;
             }
         }
         if (k == kHi)
-            step (coefs[(t - k) / BandBank::kChunk], k, st, buffer + 2 * (t - k));
+            step (*coefs[(t - k) / BandBank::kChunk], k, st, buffer + 2 * (t - k));
     }
 }
 #endif
@@ -154,6 +154,8 @@ BandBank::BandBank() noexcept
     haveAvx = __builtin_cpu_supports ("avx") != 0;
 #endif
     wide = haveAvx;
+    for (int i = 0; i < kMaxChunks; ++i)
+        chunkRecord[i] = (std::uint8_t) i;
 }
 
 void BandBank::reset() noexcept
@@ -195,12 +197,16 @@ void BandBank::process (std::uint32_t layout, float* l, float* r, int len) noexc
         }
     }
 
+    const Coefs* perChunk[kMaxChunks];
+    for (int i = 0; i < kMaxChunks; ++i)
+        perChunk[i] = &coefs[chunkRecord[i] < kMaxChunks ? chunkRecord[i] : 0];
+
 #if Z_BRASK_AVX_BANK
     if (wide)
-        runWide (coefs, run, buffer, len, numSections);
+        runWide (perChunk, run, buffer, len, numSections);
     else
 #endif
-        runNarrow (coefs, run, buffer, len, numSections);
+        runNarrow (perChunk, run, buffer, len, numSections);
 
     for (int k = 0; k < numSections; ++k)
     {

@@ -46,12 +46,12 @@ public:
     /** Both stages of one band, both channels, to 0. */
     void clearBand (int band) noexcept;
 
-    /** Coefficients for chunk (0..15) of the next process() call of the
-        section at `position` (0..23) in that call's layout: 0 for the section
-        of its lowest set bit, 1 for the next, and so on. */
-    void setSection (int chunk, int position, const zdsp::BiquadCoefs& c) noexcept
+    /** Coefficients in record (0..15) of the section at `position` (0..23)
+        in the next process() call's layout: 0 for the section of its lowest
+        set bit, 1 for the next, and so on. */
+    void setSection (int record, int position, const zdsp::BiquadCoefs& c) noexcept
     {
-        auto& d = coefs[chunk];
+        auto& d = coefs[record];
         d.b0[position][0] = d.b0[position][1] = c.b0;
         d.b1[position][0] = d.b1[position][1] = c.b1;
         d.b2[position][0] = d.b2[position][1] = c.b2;
@@ -59,9 +59,13 @@ public:
         d.a2[position][0] = d.a2[position][1] = c.a2;
     }
 
+    /** Chunk (0..15) of the next process() call takes its coefficients from
+        record (0..15); chunks whose coefficients do not change share one. */
+    void useRecord (int chunk, int record) noexcept { chunkRecord[chunk] = (std::uint8_t) record; }
+
     /** Runs the sections whose bits are set in layout, in band then stage
         order, over len samples (1..kMaxSamples) of l and r in place; sample i
-        uses the coefficients set for chunk i / 32. Sections not in the layout
+        uses the record given for chunk i / 32. Sections not in the layout
         keep their states. */
     void process (std::uint32_t layout, float* l, float* r, int len) noexcept;
 
@@ -81,6 +85,7 @@ public:
 
 private:
     ChunkCoefs coefs[kMaxChunks] {};
+    std::uint8_t chunkRecord[kMaxChunks] {};  // chunk i uses record i until told otherwise
     States states {};
     alignas (32) float buffer[2 * kMaxSamples + 4] {};  // interleaved left, right
     bool haveAvx = false;

@@ -245,6 +245,7 @@ void ZBraskEngine::process (float* left, float* right,
         // layout per pass.
         int groupStart = 0;
         int chunks = 0;
+        int records = 0;  // coefficient records in the group; unchanged chunks share the last
         std::uint32_t layout = 0;
         for (int off = 0; off < n; off += kChunk)
         {
@@ -252,32 +253,37 @@ void ZBraskEngine::process (float* left, float* right,
             runShifters (left + off, right + off,
                          sidechainUsable ? scL + off : nullptr,
                          sidechainUsable ? scR + off : nullptr, len);
-            std::uint32_t chunkLayout = 0;
-            const std::uint32_t clears = updateBands (p, k.numBands, len, chunkLayout);
+            const ChunkPlan plan = updateBands (p, k.numBands, len);
             advanceHistory (len);
 
-            if (chunks > 0 && (chunks == kGroupChunks || chunkLayout != layout || clears != 0))
+            if (chunks > 0 && (chunks == kGroupChunks || plan.layout != layout || plan.clears != 0))
             {
                 renderGroup (left + groupStart, right + groupStart, off - groupStart, layout, k);
                 groupStart = off;
                 chunks = 0;
+                records = 0;
             }
             if (chunks == 0)
             {
-                layout = chunkLayout;
+                layout = plan.layout;
                 for (int b = 0; b < kMaxBands; ++b)
-                    if ((clears >> b) & 1u)
+                    if ((plan.clears >> b) & 1u)
                         bank.clearBand (b);
             }
-            int position = 0;
-            for (int b = 0; b < k.numBands; ++b)
+            if (records == 0 || plan.redesigned)
             {
-                const auto& st = bandStates[(size_t) b];
-                if (st.stages >= 1)
-                    bank.setSection (chunks, position++, st.c1);
-                if (st.stages == 2)
-                    bank.setSection (chunks, position++, st.c2);
+                int position = 0;
+                for (int b = 0; b < k.numBands; ++b)
+                {
+                    const auto& st = bandStates[(size_t) b];
+                    if (st.stages >= 1)
+                        bank.setSection (records, position++, st.c1);
+                    if (st.stages == 2)
+                        bank.setSection (records, position++, st.c2);
+                }
+                ++records;
             }
+            bank.useRecord (chunks, records - 1);
             ++chunks;
         }
         renderGroup (left + groupStart, right + groupStart, n - groupStart, layout, k);
@@ -374,7 +380,7 @@ void ZBraskEngine::runShifters (const float* l, const float* r,
     }
 }
 
-std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len, std::uint32_t& layout) noexcept
+ZBraskEngine::ChunkPlan ZBraskEngine::updateBands (const float* p, int numBands, int len) noexcept
 {
     // The smoothing step depends only on the chunk length and the rate.
     if ((float) len != smoothingLen || sampleRate != smoothingRate)
@@ -384,7 +390,7 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len, 
         smoothingCoef = 1.0f - std::exp (-(float) len / (kSmoothingSeconds * sampleRate));
     }
     const float a = smoothingPrimed ? smoothingCoef : 1.0f;
-    std::uint32_t clears = 0;
+    ChunkPlan plan;
 
     for (int i = 0; i < numBands; ++i)
     {
@@ -437,7 +443,7 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len, 
 
                 if (type != b.type)
                 {
-                    clears |= 1u << i;
+                    plan.clears |= 1u << i;
                     redesign = true;
                 }
                 redesign = redesign || on != b.on
@@ -455,6 +461,7 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len, 
                 redesign = true;
             }
 
+            plan.redesigned = plan.redesigned || redesign;
             if (redesign)
             {
                 b.type = type;
@@ -484,9 +491,9 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len, 
 
         b.initialised = true;
         if (b.stages >= 1)
-            layout |= zbrask::BandBank::sectionBit (i, 0);
+            plan.layout |= zbrask::BandBank::sectionBit (i, 0);
         if (b.stages == 2)
-            layout |= zbrask::BandBank::sectionBit (i, 1);
+            plan.layout |= zbrask::BandBank::sectionBit (i, 1);
         if (b.logFreq != b.freqNowLog)
         {
             b.freqNowLog = b.logFreq;
@@ -500,7 +507,7 @@ std::uint32_t ZBraskEngine::updateBands (const float* p, int numBands, int len, 
         bandStates[(size_t) i].initialised = false;
 
     smoothingPrimed = true;
-    return clears;
+    return plan;
 }
 
 float ZBraskEngine::saturate (float x, int ch, const BlockConstants& k) noexcept

@@ -165,9 +165,14 @@ private:
 
     void updateShifterRecords (const float* p) noexcept;
     void runShifters (const float* l, const float* r, const float* scL, const float* scR, int len) noexcept;
-    /** Returns the bands whose filter states must clear before this chunk;
-        sets the bits of the sections that run in it in layout. */
-    std::uint32_t updateBands (const float* p, int numBands, int len, std::uint32_t& layout) noexcept;
+    /** What one chunk's band update leaves for the band bank. */
+    struct ChunkPlan
+    {
+        std::uint32_t clears = 0;   // bands whose filter states clear before the chunk
+        std::uint32_t layout = 0;   // sections that run in it
+        bool redesigned = false;    // some band has new coefficients
+    };
+    ChunkPlan updateBands (const float* p, int numBands, int len) noexcept;
     void renderGroup (float* l, float* r, int len, std::uint32_t layout, const BlockConstants& k) noexcept;
     void advanceHistory (int len) noexcept;
     float saturate (float x, int ch, const BlockConstants& k) noexcept;
