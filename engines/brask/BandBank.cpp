@@ -64,6 +64,7 @@ inline void step (const Coefs& c, int k, States& st, float* io) noexcept
 // coefficients per run).
 void runNarrow (const Coefs* const* coefs, States& st, float* buffer, int len, int numSections) noexcept
 {
+    float* const last = buffer + 2 * (len - 1);  // sample i at last - 2 i
     const int steps = len + numSections - 1;
     for (int t = 0; t < steps; ++t)
     {
@@ -74,14 +75,15 @@ void runNarrow (const Coefs* const* coefs, States& st, float* buffer, int len, i
             const int kEnd = std::min (kHi, t - chunk * BandBank::kChunk);
             const Coefs& c = *coefs[chunk];
             for (; k <= kEnd; ++k)
-                step (c, k, st, buffer + 2 * (t - k));
+                step (c, k, st, last - 2 * (t - k));
         }
     }
 }
 
 #if Z_BRASK_AVX_BANK
 /** Sections k and k + 1 on samples t - k and t - k - 1 in one register:
-    lanes k left, k right, k + 1 left, k + 1 right. io holds sample t - k;
+    lanes k left, k right, k + 1 left, k + 1 right. io holds sample t - k
+    and, after it (the buffer runs backwards in time), sample t - k - 1;
     section k takes its coefficients from c, section k + 1 from c1 (the
     previous chunk's where the two samples lie on either side of a chunk
     boundary). */
@@ -102,8 +104,7 @@ __attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, const Coe
 {
     const __m256d floor = _mm256_set1_pd (kStateFloor);
     const __m256d absMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
-    const __m128 in = _mm_loadu_ps (io - 2);  // sample t - k - 1, then t - k
-    const __m256d x = _mm256_cvtps_pd (_mm_shuffle_ps (in, in, _MM_SHUFFLE (1, 0, 3, 2)));
+    const __m256d x = _mm256_cvtps_pd (_mm_loadu_ps (io));  // sample t - k, then t - k - 1
     const __m256d y = _mm256_add_pd (_mm256_mul_pd (pairOf<Split> (c.b0, c1.b0, k), x), _mm256_loadu_pd (st.s1[k]));
     __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (pairOf<Split> (c.b1, c1.b1, k), x),
                                                _mm256_mul_pd (pairOf<Split> (c.a1, c1.a1, k), y)),
@@ -114,12 +115,13 @@ __attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, const Coe
     _mm256_storeu_pd (st.s1[k], n1);
     _mm256_storeu_pd (st.s2[k], n2);
     const __m128 out = _mm256_cvtpd_ps (y);
-    _mm_storeu_ps (io - 2, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 0, 3, 2)));
+    _mm_storeu_ps (io, out);
 }
 
 /** runNarrow with neighbouring sections paired in one AVX register. */
 __attribute__ ((target ("avx"))) void runWide (const Coefs* const* coefs, States& st, float* buffer, int len, int numSections) noexcept
 {
+    float* const last = buffer + 2 * (len - 1);  // sample i at last - 2 i
     const int steps = len + numSections - 1;
     for (int t = 0; t < steps; ++t)
     {
@@ -132,16 +134,16 @@ __attribute__ ((target ("avx"))) void runWide (const Coefs* const* coefs, States
             const Coefs& c = *coefs[chunk];
             const int kLast = std::min (kHi - 1, t - chunk * BandBank::kChunk - 1);
             for (; k <= kLast; k += 2)
-                stepPair<false> (c, c, k, st, buffer + 2 * (t - k));
+                stepPair<false> (c, c, k, st, last - 2 * (t - k));
             // ...then the pair astride the chunk's start, if there is one.
             if (k < kHi && (t - k) == chunk * BandBank::kChunk)
             {
-                stepPair<true> (c, *coefs[chunk - 1], k, st, buffer + 2 * (t - k));
+                stepPair<true> (c, *coefs[chunk - 1], k, st, last - 2 * (t - k));
                 k += 2;
             }
         }
         if (k == kHi)
-            step (*coefs[(t - k) / BandBank::kChunk], k, st, buffer + 2 * (t - k));
+            step (*coefs[(t - k) / BandBank::kChunk], k, st, last - 2 * (t - k));
     }
 }
 #endif
@@ -182,8 +184,8 @@ void BandBank::process (std::uint32_t layout, float* l, float* r, int len) noexc
     len = std::min (len, kMaxSamples);
     for (int i = 0; i < len; ++i)
     {
-        buffer[2 * i] = l[i];
-        buffer[2 * i + 1] = r[i];
+        buffer[2 * (len - 1 - i)] = l[i];
+        buffer[2 * (len - 1 - i) + 1] = r[i];
     }
 
     // The running sections' states side by side, in cascade order.
@@ -218,8 +220,8 @@ void BandBank::process (std::uint32_t layout, float* l, float* r, int len) noexc
     }
     for (int i = 0; i < len; ++i)
     {
-        l[i] = buffer[2 * i];
-        r[i] = buffer[2 * i + 1];
+        l[i] = buffer[2 * (len - 1 - i)];
+        r[i] = buffer[2 * (len - 1 - i) + 1];
     }
 }
 } // namespace zbrask

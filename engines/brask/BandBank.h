@@ -87,7 +87,7 @@ private:
     ChunkCoefs coefs[kMaxChunks] {};
     std::uint8_t chunkRecord[kMaxChunks] {};  // chunk i uses record i until told otherwise
     States states {};
-    alignas (32) float buffer[2 * kMaxSamples + 4] {};  // interleaved left, right
+    alignas (32) float buffer[2 * kMaxSamples + 4] {};  // left, right interleaved, latest sample first
     bool haveAvx = false;
     bool wide = false;
 };
