@@ -326,6 +326,16 @@ TEST (PresetBarSave, AFolderThatCannotBeWrittenKeepsThePromptOpen)
         EXPECT_EQ (rig.submit ("Neu"), cannotSave());
         EXPECT_TRUE (rig.prompt.isVisible());
     }
+    // A folder (not empty) under the preset's file name: the file cannot be written.
+    {
+        ActionRig rig;
+        ASSERT_TRUE (rig.fileOf ("Neu").createDirectory().wasOk());
+    ASSERT_TRUE (rig.fileOf ("Neu").getChildFile ("inside").replaceWithText ("x"));
+        rig.bar->saveDialog (true);
+        EXPECT_EQ (rig.submit ("Neu"), cannotSave());
+        EXPECT_TRUE (rig.prompt.isVisible());
+        EXPECT_EQ (rig.folder().getNumberOfChildFiles (juce::File::findFiles), 0) << "no temporary file left";
+    }
     // A read-only folder (root writes anyway: then there is nothing to see).
     ActionRig rig;
     rig.savePreset ("A", 1.0f);
@@ -360,6 +370,14 @@ TEST (PresetBarRename, MessagesForNamesThatCannotBeUsed)
     }
     EXPECT_FLOAT_EQ (ActionRig::storedGain (rig.fileOf ("A")), 1.0f);
     EXPECT_FLOAT_EQ (ActionRig::storedGain (rig.fileOf ("B")), 2.0f);
+
+    // A folder (not empty) under the new file's name: the write fails, for root too.
+    ASSERT_TRUE (rig.fileOf ("C").createDirectory().wasOk());
+    ASSERT_TRUE (rig.fileOf ("C").getChildFile ("inside").replaceWithText ("x"));
+    EXPECT_EQ (rig.submit ("C"), cannotRename());
+    EXPECT_TRUE (rig.fileOf ("A").existsAsFile());
+    EXPECT_EQ (rig.folder().getNumberOfChildFiles (juce::File::findFiles), 2) << "no temporary file left";
+    ASSERT_TRUE (rig.fileOf ("C").deleteRecursively());
 
     // An old file that is no longer a document.
     ASSERT_TRUE (rig.fileOf ("A").replaceWithText ("<ZPreset"));
