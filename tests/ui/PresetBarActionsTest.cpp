@@ -330,7 +330,7 @@ TEST (PresetBarSave, AFolderThatCannotBeWrittenKeepsThePromptOpen)
     {
         ActionRig rig;
         ASSERT_TRUE (rig.fileOf ("Neu").createDirectory().wasOk());
-    ASSERT_TRUE (rig.fileOf ("Neu").getChildFile ("inside").replaceWithText ("x"));
+        ASSERT_TRUE (rig.fileOf ("Neu").getChildFile ("inside").replaceWithText ("x"));
         rig.bar->saveDialog (true);
         EXPECT_EQ (rig.submit ("Neu"), cannotSave());
         EXPECT_TRUE (rig.prompt.isVisible());
