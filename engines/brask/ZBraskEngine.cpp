@@ -224,7 +224,18 @@ void ZBraskEngine::process (float* left, float* right,
 
     const bool sidechainUsable = scL != nullptr && scR != nullptr;
     for (int i = 0; i < k.numBands; ++i)
-        blockBandType[(size_t) i] = roundToInt (p[bandRow (i, bandType)]);
+    {
+        auto& bp = blockBands[(size_t) i];
+        bp.f = p[bandRow (i, bandFreq)];
+        bp.g = p[bandRow (i, bandGain)];
+        bp.q = p[bandRow (i, bandQ)];
+        bp.on = p[bandRow (i, bandOn)] > 0.5f;
+        bp.type = roundToInt (p[bandRow (i, bandType)]);
+        // The class follows the parameter, never the shifted frequency.
+        bp.bandClass = bp.f < kLowsBelowHz ? 0 : (bp.f < kHighsFromHz ? 1 : 2);
+        bp.fHeld = std::clamp (bp.f, 15.0f, 21000.0f);
+        bp.gHeld = std::clamp (bp.g, -30.0f, 30.0f);
+    }
 
     if (n >= 1)
     {
@@ -391,40 +402,43 @@ ZBraskEngine::ChunkPlan ZBraskEngine::updateBands (const float* p, int numBands,
     }
     const float a = smoothingPrimed ? smoothingCoef : 1.0f;
     ChunkPlan plan;
+    bool anyMoving = false;
+    for (const auto& s : shifters)
+        anyMoving = anyMoving || s.value > kMoveThreshold;
 
     for (int i = 0; i < numBands; ++i)
     {
         auto& b = bandStates[(size_t) i];
-        const float f = p[bandRow (i, bandFreq)];
-        const float g = p[bandRow (i, bandGain)];
-        const float q = p[bandRow (i, bandQ)];
-        const bool on = p[bandRow (i, bandOn)] > 0.5f;
-        const int type = blockBandType[(size_t) i];
-
-        // The class follows the parameter, never the shifted frequency.
-        const int bandClass = f < kLowsBelowHz ? 0 : (f < kHighsFromHz ? 1 : 2);
+        const auto& bp = blockBands[(size_t) i];
+        const float f = bp.f;
+        const float q = bp.q;
+        const bool on = bp.on;
+        const int type = bp.type;
 
         float oct = 0.0f;
-        float gT = g;
-        for (const auto& s : shifters)
+        float gT = bp.g;
+        if (anyMoving)
         {
-            // A switched-off shifter keeps moving its bands while its value decays.
-            if (s.value > kMoveThreshold && shifterTakesBand (s.tgt, i, bandClass))
+            for (const auto& s : shifters)
             {
-                oct += s.value * kOctavesPerUnit * s.shift;
-                gT += s.value * kDbPerUnit * s.depth;
+                // A switched-off shifter keeps moving its bands while its value decays.
+                if (s.value > kMoveThreshold && shifterTakesBand (s.tgt, i, bp.bandClass))
+                {
+                    oct += s.value * kOctavesPerUnit * s.shift;
+                    gT += s.value * kDbPerUnit * s.depth;
+                }
             }
         }
 
         // exp2 (0) is exactly 1, and an unchanged target keeps its logarithm.
-        const float fT = std::clamp (oct == 0.0f ? f : f * std::exp2 (oct), 15.0f, 21000.0f);
+        const float fT = oct == 0.0f ? bp.fHeld : std::clamp (f * std::exp2 (oct), 15.0f, 21000.0f);
         if (fT != b.freqParam)
         {
             b.freqParam = fT;
             b.logFreqParam = std::log2 (fT);
         }
         const float logT = b.logFreqParam;
-        gT = std::clamp (gT, -30.0f, 30.0f);
+        gT = anyMoving ? std::clamp (gT, -30.0f, 30.0f) : bp.gHeld;
 
         // A band whose last update changed nothing, given the same targets
         // and step again, changes nothing again: its glide has arrived.

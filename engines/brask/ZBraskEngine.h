@@ -181,7 +181,16 @@ private:
     std::array<BandState, kMaxBands> bandStates;
     static_assert (kChunk == zbrask::BandBank::kChunk && kMaxBands == zbrask::BandBank::kMaxBands);
     zbrask::BandBank bank;
-    std::array<std::int32_t, kMaxBands> blockBandType {};  // rounded once per block
+    /** One band's parameters as this block reads them. */
+    struct BandParams
+    {
+        float f = 1000.0f, g = 0.0f, q = 1.0f;
+        float fHeld = 1000.0f, gHeld = 0.0f;  // f and g held to the targets' limits
+        bool on = true;
+        std::int32_t type = 0;
+        std::int32_t bandClass = 1;            // 0 LOWS, 1 MIDS, 2 HIGHS
+    };
+    std::array<BandParams, kMaxBands> blockBands {};
     float smoothingLen = -1.0f, smoothingRate = 0.0f, smoothingCoef = 1.0f;
     SatState satState[2];
     DcBlock dcBlock[2];
