@@ -182,7 +182,19 @@ void BandBank::process (std::uint32_t layout, float* l, float* r, int len) noexc
         return;
 
     len = std::min (len, kMaxSamples);
-    for (int i = 0; i < len; ++i)
+    int i = 0;
+#if Z_BRASK_SSE2_BANK
+    for (; i + 4 <= len; i += 4)
+    {
+        // Samples i + 3, i + 2, i + 1, i, each left then right.
+        const __m128 l4 = _mm_loadu_ps (l + i), r4 = _mm_loadu_ps (r + i);
+        float* to = buffer + 2 * (len - 4 - i);
+        const __m128 hi = _mm_unpackhi_ps (l4, r4), lo = _mm_unpacklo_ps (l4, r4);
+        _mm_storeu_ps (to, _mm_shuffle_ps (hi, hi, _MM_SHUFFLE (1, 0, 3, 2)));
+        _mm_storeu_ps (to + 4, _mm_shuffle_ps (lo, lo, _MM_SHUFFLE (1, 0, 3, 2)));
+    }
+#endif
+    for (; i < len; ++i)
     {
         buffer[2 * (len - 1 - i)] = l[i];
         buffer[2 * (len - 1 - i) + 1] = r[i];
@@ -218,7 +230,17 @@ void BandBank::process (std::uint32_t layout, float* l, float* r, int len) noexc
             states.s2[slot[k]][ch] = run.s2[k][ch];
         }
     }
-    for (int i = 0; i < len; ++i)
+    i = 0;
+#if Z_BRASK_SSE2_BANK
+    for (; i + 4 <= len; i += 4)
+    {
+        const float* from = buffer + 2 * (len - 4 - i);
+        const __m128 a = _mm_loadu_ps (from), b = _mm_loadu_ps (from + 4);  // i + 3, i + 2 | i + 1, i
+        _mm_storeu_ps (l + i, _mm_shuffle_ps (b, a, _MM_SHUFFLE (0, 2, 0, 2)));
+        _mm_storeu_ps (r + i, _mm_shuffle_ps (b, a, _MM_SHUFFLE (1, 3, 1, 3)));
+    }
+#endif
+    for (; i < len; ++i)
     {
         l[i] = buffer[2 * (len - 1 - i)];
         r[i] = buffer[2 * (len - 1 - i) + 1];
