@@ -93,7 +93,7 @@ void openAndCloseManyTimes (juce::AudioProcessor& p)
 }
 } // namespace
 
-TEST (ZEditorLife, SingleEffectEditorsComeAndGoWhileTheProcessorRuns)
+TEST (ZEditorLife, SingleEffectEditorsComeAndGoWhileAudioRuns)
 {
     ztest::ScopedHome home;
     {
@@ -110,7 +110,7 @@ TEST (ZEditorLife, SingleEffectEditorsComeAndGoWhileTheProcessorRuns)
     }
 }
 
-TEST (ZEditorLife, RackEditorComesAndGoesWhileTheProcessorRuns)
+TEST (ZEditorLife, RackEditorComesAndGoesWhileAudioRuns)
 {
     ztest::ScopedHome home;
     RostaProcessor rosta;

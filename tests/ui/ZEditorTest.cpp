@@ -183,3 +183,23 @@ TEST_F (EditorRig, NullPanelGivesAnEmptyWindow)
     EXPECT_EQ (ed.getWidth(), 1344);
     EXPECT_EQ (ed.getHeight(), 756);
 }
+
+TEST_F (EditorRig, WindowDrawsInThePanelsLookAndLetsGoOfItBeforeThePanelGoes)
+{
+    /** Notes whether the window still used its look and feel when it went. */
+    struct WitnessPanel : TestPanel
+    {
+        WitnessPanel (PresetManager& m, bool& out) : TestPanel (m), windowUsedLook (out) {}
+        ~WitnessPanel() override
+        {
+            if (auto* window = getParentComponent())
+                windowUsedLook = &window->getLookAndFeel() == &laf;
+        }
+        bool& windowUsedLook;
+    };
+    bool windowUsedLook = true;
+    auto ed = std::make_unique<ZEditor> (rig.proc, std::make_unique<WitnessPanel> (rig.pm, windowUsedLook));
+    EXPECT_EQ (&ed->getLookAndFeel(), &ed->getPanel()->laf);
+    ed.reset();
+    EXPECT_FALSE (windowUsedLook);
+}

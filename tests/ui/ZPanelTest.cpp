@@ -193,7 +193,7 @@ TEST_F (ZPanelTest, PresetNotificationRepaintsOnlyTheNameDisplay)
     EXPECT_EQ (panelSeen.parts[0], juce::Rectangle<int> (500, 20, 300, 30));
 }
 
-TEST_F (ZPanelTest, NotificationsThatArriveAfterThePanelIsGoneDoNothing)
+TEST_F (ZPanelTest, NotificationsPostedOrCopiedBeforeThePanelGoesDoNothing)
 {
     auto panel = makePanel();
     // A copy of the callback taken while the panel lived (as a queued call
