@@ -83,9 +83,10 @@ BLOCK = 1024
 LUA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session.lua")
 VST3_SCANNER = "/usr/lib/ardour7/ardour-vst3-scanner"
 # A run of Ardour's tools takes seconds alone (a session of a few seconds is made
-# in real time) and up to a minute under full load; one still running after
-# these many is hung.
-LUA_TIMEOUT = 150
+# in real time). Under full load an export still takes about a minute, while
+# ardour7-lua, which parses every LV2 bundle on the machine first, can take
+# several; one still running after these many is hung.
+LUA_TIMEOUT = 300
 EXPORT_TIMEOUT = 120
 RENDER_TIMEOUT = 240
 
@@ -186,8 +187,9 @@ def thread_summary(pid, path):
         return "(gdb not installed: no stacks)"
     try:
         with open(path, "w") as out:
-            subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
-                           stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=90)
+            subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off",
+                            "-ex", "thread apply all bt"],
+                           stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=60)
     except subprocess.TimeoutExpired:
         return "(gdb did not answer)"
     with open(path, errors="replace") as f:
