@@ -1,6 +1,7 @@
 #include "engines/brask/ZBraskEngine.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -75,6 +76,15 @@ inline float peakOf (const float* x, int n) noexcept
             p = a;
     }
     return p;
+}
+
+/** Bit for bit: a NaN equals itself, -0 differs from +0. */
+inline bool sameBits (float a, float b) noexcept
+{
+    std::uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
 }
 
 inline int roundToInt (float v) noexcept
@@ -179,6 +189,7 @@ void ZBraskEngine::prepare (double newSampleRate, int /*maxBlock*/)
 
     reset();
     smoothingPrimed = false;
+    allSettled = false;
 }
 
 void ZBraskEngine::reset()
@@ -223,9 +234,12 @@ void ZBraskEngine::process (float* left, float* right,
     k.fullyWet = k.dryWet >= 1.0f;
 
     const bool sidechainUsable = scL != nullptr && scR != nullptr;
+    if (k.numBands != settledBands)
+        allSettled = false;
     for (int i = 0; i < k.numBands; ++i)
     {
         auto& bp = blockBands[(size_t) i];
+        const BandParams before = bp;
         bp.f = p[bandRow (i, bandFreq)];
         bp.g = p[bandRow (i, bandGain)];
         bp.q = p[bandRow (i, bandQ)];
@@ -235,6 +249,9 @@ void ZBraskEngine::process (float* left, float* right,
         bp.bandClass = bp.f < kLowsBelowHz ? 0 : (bp.f < kHighsFromHz ? 1 : 2);
         bp.fHeld = std::clamp (bp.f, 15.0f, 21000.0f);
         bp.gHeld = std::clamp (bp.g, -30.0f, 30.0f);
+        if (! sameBits (before.f, bp.f) || ! sameBits (before.g, bp.g) || ! sameBits (before.q, bp.q)
+            || before.on != bp.on || before.type != bp.type)
+            allSettled = false;
     }
 
     if (n >= 1)
@@ -406,6 +423,15 @@ ZBraskEngine::ChunkPlan ZBraskEngine::updateBands (const float* p, int numBands,
     for (const auto& s : shifters)
         anyMoving = anyMoving || s.value > kMoveThreshold;
 
+    // Nothing moves and nothing has changed since every band arrived: this
+    // update would change nothing either.
+    if (allSettled && ! anyMoving && a == settledStep && numBands == settledBands)
+    {
+        plan.layout = settledLayout;
+        return plan;
+    }
+    bool everySettled = ! anyMoving;
+
     for (int i = 0; i < numBands; ++i)
     {
         auto& b = bandStates[(size_t) i];
@@ -513,6 +539,7 @@ ZBraskEngine::ChunkPlan ZBraskEngine::updateBands (const float* p, int numBands,
             b.freqNowLog = b.logFreq;
             b.freqNow = std::exp2 (b.logFreq);
         }
+        everySettled = everySettled && b.settled;
         bandFreqNow[(size_t) i].store (b.freqNow, std::memory_order_relaxed);
         bandGainNow[(size_t) i].store (b.gain, std::memory_order_relaxed);
     }
@@ -521,6 +548,10 @@ ZBraskEngine::ChunkPlan ZBraskEngine::updateBands (const float* p, int numBands,
         bandStates[(size_t) i].initialised = false;
 
     smoothingPrimed = true;
+    allSettled = everySettled;
+    settledStep = a;
+    settledLayout = plan.layout;
+    settledBands = numBands;
     return plan;
 }
 

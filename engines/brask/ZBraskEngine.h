@@ -191,6 +191,14 @@ private:
         std::int32_t bandClass = 1;            // 0 LOWS, 1 MIDS, 2 HIGHS
     };
     std::array<BandParams, kMaxBands> blockBands {};
+
+    /** Every band's last update changed nothing, no shifter moving, with
+        this smoothing step and layout; cleared whenever a band parameter,
+        the band count or the rate changes. */
+    bool allSettled = false;
+    float settledStep = 0.0f;
+    std::uint32_t settledLayout = 0;
+    int settledBands = 0;
     float smoothingLen = -1.0f, smoothingRate = 0.0f, smoothingCoef = 1.0f;
     SatState satState[2];
     DcBlock dcBlock[2];

@@ -94,6 +94,24 @@ void automate (Rig& rig, int k)
         setAt (rig, "bands", (double) (k / 37 % 4) / 3.0);
 }
 
+/** Before block k: now and then a band's frequency, gain, Q or switch steps
+    and nothing else moves, so the bands glide to rest between the steps. */
+template <typename Rig>
+void stepBands (Rig& rig, int k)
+{
+    if (k % 12 != 6)
+        return;
+    const int step = k / 12;
+    const int band = 1 + step % 3;
+    setAt (rig, paramId ("b", band, "gain"), 0.2 + 0.15 * (step % 5));
+    setAt (rig, paramId ("b", band, "freq"), 0.1 + 0.2 * (step % 4));
+    setAt (rig, paramId ("b", band, "q"), 0.05 + 0.03 * (step % 3));
+    if (step % 4 == 3)
+        setAt (rig, "b3on", (step / 4) % 2 == 0 ? 0.0 : 1.0);
+}
+
+enum class Motion { none, everything, bandSteps };
+
 struct NullResult
 {
     double residualDb = -999.0;   // residual RMS re the reference output's RMS
@@ -101,7 +119,7 @@ struct NullResult
     long silentMismatches = 0;     // samples exactly 0 in one output only
 };
 
-NullResult nullAgainstReference (const FactoryPreset& preset, double fs, const Programme& in, bool moving)
+NullResult nullAgainstReference (const FactoryPreset& preset, double fs, const Programme& in, Motion motion)
 {
     BraskRig fast;
     ReferenceRig ref;
@@ -116,10 +134,15 @@ NullResult nullAgainstReference (const FactoryPreset& preset, double fs, const P
     int k = 0;
     for (int off = 0; off < n; ++k)
     {
-        if (moving)
+        if (motion == Motion::everything)
         {
             automate (fast, k);
             automate (ref, k);
+        }
+        else if (motion == Motion::bandSteps)
+        {
+            stepBands (fast, k);
+            stepBands (ref, k);
         }
         const int len = std::min (sizes[k % 10], n - off);
         fast->process (a.l.data() + off, a.r.data() + off, in.side.l.data() + off, in.side.r.data() + off, len);
@@ -159,7 +182,7 @@ TEST (BraskNull, EveryPresetNullsAgainstTheReferenceAtThreeRates)
             {
                 SCOPED_TRACE (std::string (preset.name) + " at " + std::to_string ((int) fs)
                               + (moving ? " Hz, moving" : " Hz, static"));
-                const auto r = nullAgainstReference (preset, fs, in, moving);
+                const auto r = nullAgainstReference (preset, fs, in, moving ? Motion::everything : Motion::none);
                 worst = std::max (worst, r.residualDb);
                 EXPECT_LE (r.residualDb, kNullDb);
                 // Nothing above what the reference gives, and the same exact
@@ -213,10 +236,26 @@ TEST (BraskNull, TwelveMovingBandsOfEveryTypeNull)
         for (bool moving : { false, true })
         {
             SCOPED_TRACE (std::to_string ((int) fs) + (moving ? " Hz, moving" : " Hz, static"));
-            const auto r = nullAgainstReference (p, fs, in, moving);
+            const auto r = nullAgainstReference (p, fs, in, moving ? Motion::everything : Motion::none);
             EXPECT_LE (r.residualDb, kNullDb);
             EXPECT_LE (r.fastPeak, r.refPeak * (1.0f + 1.0e-5f));
             EXPECT_EQ (r.silentMismatches, 0);
         }
+    }
+}
+
+TEST (BraskNull, BandsSteppingWithIdleShiftersNull)
+{
+    // Shifters idle (the Init row): the bands come to rest between steps of
+    // their own parameters, so the engine's shortcuts for bands at rest are
+    // taken and must be left again at the next step.
+    for (double fs : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (std::to_string ((int) fs) + " Hz");
+        const auto in = programme (fs, 1.5, 0.2);
+        const auto r = nullAgainstReference (ZBraskEngine::presets()[0], fs, in, Motion::bandSteps);
+        EXPECT_LE (r.residualDb, kNullDb);
+        EXPECT_LE (r.fastPeak, r.refPeak * (1.0f + 1.0e-5f));
+        EXPECT_EQ (r.silentMismatches, 0);
     }
 }
