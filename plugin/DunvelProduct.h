@@ -3,7 +3,7 @@
 #include "core/host/ZProcessorBase.h"
 #include "core/presets/PresetManager.h"
 #include "plugin/ProductTraits.h"
-#include "ui/ProductNamePanel.h"
+#include "editors/DunvelPanel.h"
 
 /** Z-DUNVEL: the processor template over the DUNVEL engine. */
 template <>
@@ -11,9 +11,9 @@ struct ProductTraits<ZDunvelEngine>
 {
     static constexpr const char* productId = "Z-DUNVEL";
 
-    static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState&, ZDunvelEngine&,
-                                                     PresetManager& presets, ZProcessorBase&)
+    static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState& apvts, ZDunvelEngine& engine,
+                                                     PresetManager& presets, ZProcessorBase& processor)
     {
-        return zui::ProductNamePanel::make (productId, presets);
+        return std::make_unique<zui::DunvelPanel> (apvts, juce::String(), engine, presets, processor);
     }
 };
