@@ -146,7 +146,7 @@ public:
         if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
             return;
         apvts.replaceState (juce::ValueTree::fromXml (*xml));
-        ParamUtil::resyncAfterRestore (apvts);
+        ParamUtil::resyncAfterRestore (apvts, *xml);
         presetManager.readState (apvts.state);
         readUiScale (apvts.state);
     }

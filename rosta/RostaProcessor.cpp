@@ -439,7 +439,7 @@ void RostaProcessor::setStateInformation (const void* data, int sizeInBytes)
     // "state" is accepted like "STATE"; the tree keeps its own spelling.
     xml->setTagName (kStateType.toString());
     apvts.replaceState (juce::ValueTree::fromXml (*xml));
-    ParamUtil::resyncAfterRestore (apvts);
+    ParamUtil::resyncAfterRestore (apvts, *xml);
 
     // After the parameters: replacing them marks the managers modified, and
     // the stored flags put that right.

@@ -1,6 +1,9 @@
 #include "core/host/ParamUtil.h"
+#include "core/host/ExactFloatParameter.h"
 #include "core/params/ParamText.h"
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace ParamUtil
 {
@@ -49,7 +52,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamDef& def,
     auto attributes = juce::AudioParameterFloatAttributes()
                           .withStringFromValueFunction ([kind] (float v, int) { return juce::String::fromUTF8 (ptypes::format (kind, v).c_str()); })
                           .withValueFromStringFunction ([kind, lo, hi] (const juce::String& t) { return parse (kind, t, lo, hi); });
-    return std::make_unique<juce::AudioParameterFloat> (id, name, range, def.def, attributes);
+    return std::make_unique<ExactFloatParameter> (id, name, range, def.def, attributes);
 }
 
 /** The whole number at the start of a text: optional sign, then digits. */
@@ -137,14 +140,35 @@ void setAndNotify (juce::RangedAudioParameter& param, float normalised)
     param.sendValueChangedMessageToListeners (normalised);
 }
 
-void resyncAfterRestore (juce::AudioProcessorValueTreeState& tree)
+void setPlainAndNotify (juce::RangedAudioParameter& param, float plain)
 {
+    if (auto* exact = dynamic_cast<ExactFloatParameter*> (&param))
+        exact->setPlainNotifyingHost (plain);
+    else
+        setAndNotify (param, param.convertTo0to1 (param.getNormalisableRange().snapToLegalValue (plain)));
+}
+
+void resyncAfterRestore (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& restored)
+{
+    // The numbers come from the restored text: replacing the state wrote the
+    // tree's own values back into it, and those went through the parameters'
+    // positions.
+    std::map<juce::String, float> stored;
+    for (auto* child : restored.getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto value = child->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
+        if (child->hasAttribute ("value") && std::isfinite (value))
+            stored[child->getStringAttribute ("id")] = (float) value;
+    }
+
     for (auto* p : tree.processor.getParameters())
     {
         auto* param = dynamic_cast<juce::RangedAudioParameter*> (p);
-        auto* stored = param != nullptr ? tree.getRawParameterValue (param->paramID) : nullptr;
-        if (stored != nullptr)
-            setAndNotify (*param, param->convertTo0to1 (stored->load()));
+        auto* current = param != nullptr ? tree.getRawParameterValue (param->paramID) : nullptr;
+        if (current == nullptr)
+            continue;
+        const auto it = stored.find (param->paramID);
+        setPlainAndNotify (*param, it != stored.end() ? it->second : current->load());
     }
 }
 
@@ -172,8 +196,7 @@ void applyPreset (juce::AudioProcessorValueTreeState& tree,
         auto* param = tree.getParameter (prefix + id);
         if (param == nullptr || ! std::isfinite (value))
             continue;
-        const auto& range = param->getNormalisableRange();
-        setAndNotify (*param, range.convertTo0to1 (range.snapToLegalValue (value)));
+        setPlainAndNotify (*param, value);
     }
 }
 

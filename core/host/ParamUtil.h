@@ -9,7 +9,7 @@ namespace ParamUtil
 {
 /** Appends one host parameter per row, in row order, with ids idPrefix + id
     (version hint 1) and names namePrefix + name. Class, range, default and text
-    functions follow the row's kind. */
+    functions follow the row's kind; continuous kinds are ExactFloatParameters. */
 void addParams (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                 const ParamTable& defs,
                 const juce::String& idPrefix,
@@ -44,14 +44,21 @@ float parse (PKind kind, const juce::String& text, float min, float max);
 /** Sets a parameter to a normalised value and tells the host and listeners. */
 void setAndNotify (juce::RangedAudioParameter& param, float normalised);
 
-/** For right after the tree's state was replaced: every parameter is set once
-    more to the value the tree now holds for it (snapped), and the host and
+/** Sets a parameter to a value in real units (snapped into range) and tells
+    the host and listeners; a float parameter made by addParams keeps the
+    value exactly. Not on the audio thread. */
+void setPlainAndNotify (juce::RangedAudioParameter& param, float plain);
+
+/** For right after the tree's state was replaced by restored: every parameter
+    is set once more to the value restored holds for it (snapped; the tree's
+    value where it has no finite number or no row), and the host and
     listeners are told, also where nothing changed. The tree itself skips a
-    parameter whose snapped value is unchanged, and a switch keeps the raw
-    value a host gave it, so a host that had left a switch at 0.6 or a choice
-    between two items would go on reading that instead of the stored value.
-    Never on the audio thread. */
-void resyncAfterRestore (juce::AudioProcessorValueTreeState& tree);
+    parameter whose snapped value is unchanged, a switch keeps the raw value
+    a host gave it, and every value went through the parameter's normalised
+    position, so a host that had left a switch at 0.6 or a choice between two
+    items would go on reading that, and 120 ms would read 119.99998. Never on
+    the audio thread. */
+void resyncAfterRestore (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& restored);
 
 /** Tells the host every parameter's current value, changed or not: an LV2 host
     learns values only from changes and would otherwise show the TTL defaults

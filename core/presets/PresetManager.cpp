@@ -1,4 +1,5 @@
 #include "core/presets/PresetManager.h"
+#include "core/host/ParamUtil.h"
 #include "core/presets/SafeXml.h"
 #include <algorithm>
 #include <cstring>
@@ -313,7 +314,7 @@ void PresetManager::applyDocument (const juce::XmlElement& root)
         // is not finite is unreadable and gives the parameter's default.
         float value = 0.0f;
         if (SafeXml::readNumber (child->getStringAttribute ("value"), value))
-            p->setValueNotifyingHost (p->convertTo0to1 (value));
+            ParamUtil::setPlainAndNotify (*p, value);
         else
             p->setValueNotifyingHost (p->getDefaultValue());
     }
