@@ -46,6 +46,8 @@ juce::String PanelTooltip::getTipFor (juce::Component& c)
     {
         source = frame;
         setLookAndFeel (frame != nullptr ? &frame->laf : nullptr);
+        if (frame != nullptr)
+            frame->lendLookTo (*this);
     }
     return juce::TooltipWindow::getTipFor (c);
 }

@@ -29,8 +29,7 @@ public:
         panel until a tip inside an inner frame was looked up). */
     ZPanel& lookSource() const;
 
-    /** A frame that is going lets go of the look it lent: called by every
-        frame's destructor for the windows of the frames around it. */
+    /** Lets go of the look of a frame that is going (see ZPanel::lendLookTo). */
     void release (ZPanel& goingPanel);
 
     /** The innermost frame that holds c (c itself when it is one), or null. */

@@ -1,5 +1,6 @@
 #include "ui/ZPanel.h"
 #include "core/presets/PresetManager.h"
+#include <algorithm>
 #include <cmath>
 
 namespace zui
@@ -47,10 +48,11 @@ ZPanel::~ZPanel()
     stopTimer();
     manager.onChange = nullptr;
     setLookAndFeel (nullptr);
-    // A frame around this one may be drawing tips in our look.
-    for (auto* p = findParentComponentOfClass<ZPanel>(); p != nullptr; p = p->findParentComponentOfClass<ZPanel>())
-        if (p->tooltipWindow != nullptr)
-            p->tooltipWindow->release (*this);
+    // Frames around this one may be drawing tips in our look.
+    for (auto& borrower : lookBorrowers)
+        if (auto* tips = borrower.getComponent())
+            tips->release (*this);
+    lookBorrowers.clear();
     tooltipWindow.reset();
     displays.clear();
     while (! owned.empty())
@@ -61,6 +63,17 @@ ZPanel::~ZPanel()
 float ZPanel::scale() const noexcept
 {
     return designWidth > 0.0f ? static_cast<float> (getWidth()) / designWidth : 1.0f;
+}
+
+void ZPanel::lendLookTo (PanelTooltip& borrower)
+{
+    lookBorrowers.erase (std::remove_if (lookBorrowers.begin(), lookBorrowers.end(),
+                                         [] (const auto& b) { return b.getComponent() == nullptr; }),
+                         lookBorrowers.end());
+    for (const auto& b : lookBorrowers)
+        if (b.getComponent() == &borrower)
+            return;
+    lookBorrowers.emplace_back (&borrower);
 }
 
 void ZPanel::place (juce::Component& c, juce::Rectangle<float> designRect, bool visible)

@@ -92,6 +92,11 @@ public:
     /** The panel's tooltip window (see PanelTooltip). */
     PanelTooltip& tooltips() noexcept { return *tooltipWindow; }
 
+    /** Notes a tooltip window of another frame that draws in this panel's
+        look and feel; it lets go of it when the panel goes, wherever the
+        panel sits by then. */
+    void lendLookTo (PanelTooltip& borrower);
+
     /** Font scale = scale() limited to 0.7 .. 1.6; every placed child gets
         its design rectangle times scale(), each of the four values rounded on
         its own (halves to even); the overlays cover the whole panel. */
@@ -126,6 +131,7 @@ private:
     std::vector<std::unique_ptr<juce::Component>> owned;
     std::vector<ScaledComp*> displays;
     std::unique_ptr<PanelTooltip> tooltipWindow;
+    std::vector<juce::Component::SafePointer<PanelTooltip>> lookBorrowers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZPanel)
 };

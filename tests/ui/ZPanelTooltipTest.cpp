@@ -105,3 +105,14 @@ TEST_F (NestedFrames, ATipShownForEachWindowThatAsksGivesExactlyOne)
     EXPECT_FALSE (inner->tooltips().isVisible());
     outer->tooltips().hideTip();
 }
+
+TEST_F (NestedFrames, AnInnerFrameTakenOutBeforeItGoesTakesItsLookBackToo)
+{
+    auto& tips = outer->tooltips();
+    (void) tips.getTipFor (innerTip);
+    ASSERT_EQ (&tips.getLookAndFeel(), &inner->laf);
+    outer->removeChildComponent (inner.get());
+    inner.reset();
+    EXPECT_EQ (&tips.lookSource(), outer.get());
+    EXPECT_EQ (&tips.getLookAndFeel(), &outer->laf);
+}
