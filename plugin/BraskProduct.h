@@ -3,7 +3,8 @@
 #include "core/host/ZProcessorBase.h"
 #include "core/presets/PresetManager.h"
 #include "plugin/ProductTraits.h"
-#include "ui/ProductNamePanel.h"
+#include "editors/BraskPanel.h"
+#include "ui/ProductNamePanel.h" // includers still build name plates of their own
 
 /** Z-BRASK: the processor template over the BRASK engine. */
 template <>
@@ -11,9 +12,9 @@ struct ProductTraits<ZBraskEngine>
 {
     static constexpr const char* productId = "Z-BRASK";
 
-    static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState&, ZBraskEngine&,
-                                                     PresetManager& presets, ZProcessorBase&)
+    static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState& apvts, ZBraskEngine& engine,
+                                                     PresetManager& presets, ZProcessorBase& processor)
     {
-        return zui::ProductNamePanel::make (productId, presets);
+        return std::make_unique<zui::BraskPanel> (apvts, juce::String(), engine, presets, processor);
     }
 };
