@@ -171,7 +171,7 @@ void BraskPanel::HeaderInfo::paintScaled (juce::Graphics& g)
     g.setFont (Fonts::boldF (11.0f, 0.1f));
     g.drawText ("CPU", cpu, juce::Justification::centredLeft, false);
     g.setFont (Fonts::monoF (11.0f));
-    g.drawText (loadText (panel.processor.cpuLoad.load (std::memory_order_relaxed)), cpu,
+    g.drawText (loadText (cpuSmoothed), cpu,
                 juce::Justification::centredRight, false);
     g.setColour (black (0x99));
     g.fillRoundedRectangle ({ 240, 18, 70, 10 }, 2.0f);
