@@ -396,6 +396,22 @@ TEST (BraskPanelFace, SidechainWarningOnlyForExtScWithAmountAndNoSidechain)
         }
 }
 
+TEST (BraskPanelFace, StationReadsItsOwnShifterParameters)
+{
+    Rig rig (true);
+    rig.set ("s3src", 1.0f);
+    rig.set ("s3amt", 0.5f);
+    rig.set ("s3on", 1.0f);
+    rig.engine().sidechainConnected.store (false);
+    rig.engine().shifterValue[2].store (1.0f);
+    EXPECT_TRUE (rig.panel->sidechainMissing (2));
+    EXPECT_FLOAT_EQ (rig.panel->moduleAlpha (2), 1.0f);
+    rig.set ("s3src", 0.0f);
+    rig.set ("s3on", 0.0f);
+    EXPECT_FALSE (rig.panel->sidechainMissing (2));
+    EXPECT_FLOAT_EQ (rig.panel->moduleAlpha (2), 0.35f);
+}
+
 TEST (BraskPanelFace, PublishedValuesThatAreNotFiniteReadAsNothing)
 {
     Rig rig;
