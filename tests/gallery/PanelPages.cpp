@@ -1,6 +1,7 @@
-// The editor window of each product as it opens today (the name plate with
-// the preset bar and the logo) at half, full and one and a half times the
-// design size, plain and with the about card open.
+// The editor window of each product as the host opens it (its panel, or the
+// name plate with the preset bar and the logo where the panel is not there
+// yet) at half, full and one and a half times the design size, plain and
+// with the about card open.
 #include "tests/gallery/Gallery.h"
 #include "plugin/BraskProduct.h"
 #include "plugin/DunvelProduct.h"
