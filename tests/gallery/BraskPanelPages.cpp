@@ -3,6 +3,7 @@
 // the header read-outs, the module brightness and the envelope displays show
 // something; at half, default and one and a half times the design size, and
 // without a sidechain while a shifter listens to EXT SC (the warning).
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/gallery/Gallery.h"
 #include "editors/BraskPanel.h"
 #include "plugin/BraskProduct.h"
@@ -14,32 +15,6 @@
 
 namespace
 {
-/** HOME pointed at an empty temporary folder while a page renders. */
-struct BraskHome
-{
-    BraskHome()
-    {
-        if (const char* h = std::getenv ("HOME"))
-        {
-            old = h;
-            hadHome = true;
-        }
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~BraskHome()
-    {
-        if (hadHome)
-            ::setenv ("HOME", old.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-    juce::String old;
-    bool hadHome = false;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zbrask", "") };
-};
-
 struct State
 {
     const char* name;
@@ -55,7 +30,7 @@ void setParam (juce::AudioProcessorValueTreeState& t, const char* id, float real
 
 juce::Image render (const State& s)
 {
-    BraskHome home;
+    ztest::ScopedHome home; // HOME in a fresh temporary folder while the page renders
     ZProcessor<ZBraskEngine> proc;
     constexpr int block = 480;
     if (s.sidechain)

@@ -3,6 +3,7 @@
 // something; at half, default and one and a half times the design size, and
 // in the states worth looking at (input VU, OUT OF CONTROL with the chaos
 // trigger held, Pumper 2 off with the sidechain switch on and no sidechain).
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/gallery/Gallery.h"
 #include "editors/DunvelPanel.h"
 #include "plugin/DunvelProduct.h"
@@ -14,32 +15,6 @@
 
 namespace
 {
-/** HOME pointed at an empty temporary folder while a page renders. */
-struct DunvelHome
-{
-    DunvelHome()
-    {
-        if (const char* h = std::getenv ("HOME"))
-        {
-            old = h;
-            hadHome = true;
-        }
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~DunvelHome()
-    {
-        if (hadHome)
-            ::setenv ("HOME", old.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-    juce::String old;
-    bool hadHome = false;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zdunvel", "") };
-};
-
 struct State
 {
     const char* name;
@@ -56,7 +31,7 @@ void setParam (juce::AudioProcessorValueTreeState& t, const char* id, float real
 
 juce::Image render (const State& s)
 {
-    DunvelHome home;
+    ztest::ScopedHome home; // HOME in a fresh temporary folder while the page renders
     ZProcessor<ZDunvelEngine> proc;
     constexpr int block = 480;
     proc.prepareToPlay (48000.0, block);

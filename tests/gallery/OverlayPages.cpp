@@ -1,5 +1,6 @@
 // The about card, the text prompt, the confirmation card and the preset bar
 // (with its list drawn as menu items) in every product theme.
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/juce/StubProcessor.h"
 #include "core/host/ParamUtil.h"
@@ -29,33 +30,6 @@ const Product products[] {
     { zui::Theme::orbel(), "Z-ORBEL", "Automatic mastering suite" },
     { zui::Theme::dunvel(), "Z-DUNVEL", "Triple bass compressor" },
     { zui::Theme::rosta(), "Z-ROSTA", "Series mastering rack" },
-};
-
-/** HOME pointed at an empty temporary folder while a page renders, so the
-    managers list and write no file of the machine's user. */
-struct TempHome
-{
-    TempHome()
-    {
-        if (const char* h = std::getenv ("HOME"))
-        {
-            old = juce::String::fromUTF8 (h);
-            hadHome = true;
-        }
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TempHome()
-    {
-        if (hadHome)
-            ::setenv ("HOME", old.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-    juce::String old;
-    bool hadHome = false;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zgallery", "") };
 };
 
 /** The ORBEL library over its own tree, as a single plug-in holds it. */
@@ -126,7 +100,7 @@ public:
 
 juce::Image overlayPage (const Product& p, int which)
 {
-    TempHome home;
+    ztest::ScopedHome home; // HOME in a fresh temporary folder while the page renders
     Library lib;
     lib.pm.loadFactory (3);
     Stage stage (p, lib.pm);
@@ -187,7 +161,7 @@ const juce::PopupMenu* drawMenu (juce::Graphics& g, juce::LookAndFeel& lnf, cons
 
 juce::Image presetBarPage (const Product& p)
 {
-    TempHome home;
+    ztest::ScopedHome home; // HOME in a fresh temporary folder while the page renders
     Library lib;
     lib.pm.loadFactory (30);
     Stage stage (p, lib.pm);

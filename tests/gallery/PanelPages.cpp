@@ -2,6 +2,7 @@
 // name plate with the preset bar and the logo where the panel is not there
 // yet) at half, full and one and a half times the design size, plain and
 // with the about card open.
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/gallery/Gallery.h"
 #include "plugin/BraskProduct.h"
 #include "plugin/DunvelProduct.h"
@@ -15,30 +16,10 @@
 
 namespace
 {
-/** HOME pointed at an empty temporary folder while a page renders, so the
-    preset managers list and write no file of the machine's user. */
-struct PanelHome
-{
-    PanelHome()
-    {
-        if (const char* h = std::getenv ("HOME"))
-            old = h;
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~PanelHome()
-    {
-        ::setenv ("HOME", old.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-    juce::String old;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zpanels", "") };
-};
-
 /** The product's editor window at the given scale, as the host opens it. */
 juce::Image renderEditor (std::function<std::unique_ptr<ZProcessorBase>()> make, float scale, bool withAbout)
 {
-    PanelHome home;
+    ztest::ScopedHome home; // HOME in a fresh temporary folder while the page renders
     auto proc = make();
     proc->uiScale.store (scale);
     std::unique_ptr<juce::AudioProcessorEditor> editor (proc->createEditor());

@@ -1,5 +1,6 @@
 // The preset bar's LOAD menu (drawn as the look and feel draws menu items)
 // and the dialogs its actions open, with their German texts, per theme.
+#include "tests/support/juce/ScopedHome.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/juce/StubProcessor.h"
 #include "core/host/ParamUtil.h"
@@ -30,32 +31,6 @@ juce::String u8 (const char* s)
 {
     return juce::String::fromUTF8 (s);
 }
-
-/** HOME in an empty temporary folder while a page renders. */
-struct TempHome
-{
-    TempHome()
-    {
-        if (const char* h = std::getenv ("HOME"))
-        {
-            old = juce::String::fromUTF8 (h);
-            hadHome = true;
-        }
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TempHome()
-    {
-        if (hadHome)
-            ::setenv ("HOME", old.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
-        folder.deleteRecursively();
-    }
-    juce::String old;
-    bool hadHome = false;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zgallery", "") };
-};
 
 const ParamTable& table()
 {
@@ -148,7 +123,7 @@ void drawMenu (juce::Graphics& g, juce::LookAndFeel& lnf, const juce::PopupMenu&
 
 juce::Image menuPage (const Product& p)
 {
-    TempHome home;
+    ztest::ScopedHome home; // HOME in a fresh temporary folder while the page renders
     Library lib (p.name);
     lib.pm.loadFactory (0);
     Stage stage (p, lib.pm);
@@ -172,7 +147,7 @@ enum class Dialog
 
 juce::Image dialogPage (const Product& p, Dialog which)
 {
-    TempHome home;
+    ztest::ScopedHome home; // HOME in a fresh temporary folder while the page renders
     Library lib (p.name);
     lib.pm.loadFactory (0);
     lib.pm.saveAs (u8 ("K\xc3\xb6lner Bass"));
