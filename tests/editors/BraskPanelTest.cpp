@@ -6,7 +6,7 @@
 #include "plugin/BraskProduct.h"
 #include "plugin/ZProcessor.h"
 #include "rosta/RostaProcessor.h"
-#include "tests/support/juce/ScopedHome.h"
+#include "tests/editors/PanelRig.h"
 #include "ui/Choice.h"
 #include "ui/Knob.h"
 #include "ui/LinSlider.h"
@@ -21,58 +21,14 @@ using zui::BraskPanel;
 
 namespace
 {
-struct Rig
+struct BraskStation
 {
-    explicit Rig (bool station = false)
-    {
-        if (station)
-        {
-            rack = std::make_unique<RostaProcessor>();
-            prefix = "b_";
-            panel = std::make_unique<BraskPanel> (rack->apvts, prefix, rack->braskEngine, rack->braskPm, *rack);
-        }
-        else
-        {
-            single = std::make_unique<ZProcessor<ZBraskEngine>>();
-            panel = std::make_unique<BraskPanel> (single->apvts, prefix, single->engine, single->presetManager, *single);
-        }
-        panel->setSize (1344, 756);
-    }
-    ~Rig() { panel.reset(); }
-
-    juce::AudioProcessorValueTreeState& tree() { return single ? single->apvts : rack->apvts; }
-    ZBraskEngine& engine() { return single ? single->engine : rack->braskEngine; }
-    ZProcessorBase& processor() { return single ? (ZProcessorBase&) *single : (ZProcessorBase&) *rack; }
-
-    juce::RangedAudioParameter& param (const juce::String& bareId)
-    {
-        auto* p = tree().getParameter (prefix + bareId);
-        if (p == nullptr)
-            throw std::runtime_error (("no parameter " + prefix + bareId).toStdString());
-        return *p;
-    }
-    void set (const juce::String& bareId, float real)
-    {
-        auto& p = param (bareId);
-        p.setValueNotifyingHost (p.convertTo0to1 (real));
-    }
-
-    static juce::Image render (juce::Component& c)
-    {
-        juce::Image img (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
-        juce::Graphics g (img);
-        c.paintEntireComponent (g, false);
-        return img;
-    }
-
-    ztest::ScopedHome home;
-    juce::String prefix;
-    std::unique_ptr<ZProcessor<ZBraskEngine>> single;
-    std::unique_ptr<RostaProcessor> rack;
-    std::unique_ptr<BraskPanel> panel;
+    static constexpr const char* prefix = "b_";
+    static constexpr auto engine = &RostaProcessor::braskEngine;
+    static constexpr auto presets = &RostaProcessor::braskPm;
 };
-
-int brightness (juce::Colour c) { return juce::jmax (c.getRed(), c.getGreen(), c.getBlue()); }
+using Rig = editortest::PanelRig<ZBraskEngine, BraskPanel, BraskStation>;
+using editortest::brightness;
 
 /** Pixels in r whose colour is within tol of c (red, green and blue). */
 int countNear (const juce::Image& img, juce::Rectangle<int> r, juce::Colour c, int tol)
