@@ -4,7 +4,6 @@
 #include "core/presets/PresetManager.h"
 #include "plugin/ProductTraits.h"
 #include "editors/BraskPanel.h"
-#include "ui/ProductNamePanel.h" // includers still build name plates of their own
 
 /** Z-BRASK: the processor template over the BRASK engine. */
 template <>

@@ -6,6 +6,7 @@
 #include "plugin/BraskProduct.h"
 #include "plugin/ZProcessor.h"
 #include "rosta/RostaProcessor.h"
+#include "ui/ProductNamePanel.h"
 #include "ui/ZEditor.h"
 #include <gtest/gtest.h>
 
