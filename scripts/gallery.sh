@@ -8,6 +8,6 @@ scripts/deps.sh
 scripts/build.sh
 bin="$BUILD_DIR/tests/gallery"
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" "$BUILD_DIR/gallery" "$@"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$bin" "$BUILD_DIR/gallery" "$@"
 fi
 exec "$bin" "$BUILD_DIR/gallery" "$@"

@@ -38,7 +38,7 @@ configure() {
 run_ctest() {
     # The editor tests need a display; a virtual one will do.
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" ctest "$@"
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest "$@"
     else
         ctest "$@"
     fi

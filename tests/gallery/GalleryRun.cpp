@@ -21,6 +21,7 @@ int main (int argc, char** argv)
 {
     // Before the framework opens its display connection.
     ztest::createWindowManagerAtoms();
+    ztest::ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI gui;
     const juce::File out (argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
                                    : juce::File::getCurrentWorkingDirectory().getChildFile ("gallery"));

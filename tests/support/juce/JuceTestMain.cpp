@@ -8,6 +8,7 @@ int main(int argc, char** argv)
 {
     // Before the framework opens its display connection.
     ztest::createWindowManagerAtoms();
+    ztest::ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI juceInit;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -32,4 +32,25 @@ inline bool createWindowManagerAtoms()
         intern (display, name, 0);
     return true;
 }
+
+/** The framework installs its forgiving X error handler only in a standalone
+    application; in a test program Xlib's default handler ends the process on
+    any error. Test programs run side by side on one X server, and a window of
+    another program may vanish while the framework walks the window tree
+    (BadWindow from XQueryTree): such errors are harmless, so they are
+    ignored as the framework does in an application. Call once, before the
+    framework starts. */
+inline bool ignoreXErrors()
+{
+    void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return false;
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+    auto setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler"));
+    if (setHandler == nullptr)
+        return false;
+    setHandler ([] (void*, void*) { return 0; });
+    return true;
+}
 } // namespace ztest
