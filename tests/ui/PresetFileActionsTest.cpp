@@ -24,8 +24,11 @@ juce::File source (const ActionRig& rig, const juce::String& fileName, const juc
 juce::Array<juce::File> filesBelowHome (const ActionRig& rig)
 {
     juce::Array<juce::File> found;
+    // ~/.cache is the desktop's: fontconfig fills it when it first starts
+    // under a new HOME, which in a program running this test alone happens
+    // during the import.
     for (const auto& f : rig.home.folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
-        if (! f.isAChildOf (rig.home.folder.getChildFile ("src")))
+        if (! f.isAChildOf (rig.home.folder.getChildFile ("src")) && ! f.isAChildOf (rig.home.folder.getChildFile (".cache")))
             found.add (f);
     return found;
 }
