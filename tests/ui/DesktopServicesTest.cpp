@@ -1,4 +1,5 @@
 #include "ui/DesktopServices.h"
+#include "tests/support/common/ScopedEnv.h"
 #include "tests/support/juce/ScopedHome.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -10,30 +11,11 @@ using zui::desktop::moveToTrash;
 
 namespace
 {
-/** HOME in a temporary folder and XDG_DATA_HOME unset or below it. */
+/** HOME in a temporary folder and XDG_DATA_HOME unset (a test may set it). */
 struct Trash : ::testing::Test
 {
     ztest::ScopedHome home;
-    std::string oldDataHome;
-    bool hadDataHome = false;
-
-    Trash()
-    {
-        if (const char* d = std::getenv ("XDG_DATA_HOME"))
-        {
-            oldDataHome = d;
-            hadDataHome = true;
-        }
-        ::unsetenv ("XDG_DATA_HOME");
-    }
-
-    ~Trash() override
-    {
-        if (hadDataHome)
-            ::setenv ("XDG_DATA_HOME", oldDataHome.c_str(), 1);
-        else
-            ::unsetenv ("XDG_DATA_HOME");
-    }
+    ztest::ScopedEnv dataHome { "XDG_DATA_HOME", nullptr };
 
     juce::File makePreset (const juce::String& name, const juce::String& text = "<ZPreset/>") const
     {
@@ -128,10 +110,8 @@ TEST (DesktopReveal, NothingHappensWithoutAFolderOrAnOpener)
     const juce::File folder (juce::String (temp.path()));
     EXPECT_FALSE (zui::desktop::revealFolder (folder.getChildFile ("missing")));
 
-    const std::string oldPath = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
-    ::setenv ("PATH", temp.path().c_str(), 1); // a PATH without xdg-open
+    const ztest::ScopedEnv path ("PATH", temp.path().c_str()); // a PATH without xdg-open
     EXPECT_FALSE (zui::desktop::revealFolder (folder));
-    ::setenv ("PATH", oldPath.c_str(), 1);
 }
 
 TEST (DesktopReveal, TheOpenerGetsThePathAsOneArgument)
@@ -149,10 +129,11 @@ TEST (DesktopReveal, TheOpenerGetsThePathAsOneArgument)
     const auto folder = dir.getChildFile ("Presets; rm -rf $HOME `x`");
     ASSERT_TRUE (folder.createDirectory());
 
-    const std::string oldPath = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
-    ::setenv ("PATH", (temp.path() + ":/usr/bin:/bin").c_str(), 1);
-    const bool started = zui::desktop::revealFolder (folder);
-    ::setenv ("PATH", oldPath.c_str(), 1);
+    bool started = false;
+    {
+        const ztest::ScopedEnv path ("PATH", (temp.path() + ":/usr/bin:/bin").c_str());
+        started = zui::desktop::revealFolder (folder);
+    }
     ASSERT_TRUE (started);
 
     // The opener runs on its own; allow it a generous while to finish.

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/common/ScopedEnv.h"
 #include "tests/ui/EventRig.h"
 #include "tests/ui/PresetBarRig.h"
 #include "core/presets/SafeXml.h"
@@ -20,29 +21,10 @@ inline juce::String u8 (const char* s)
 }
 
 /** Points $XDG_DATA_HOME at a folder for its lifetime. */
-class ScopedDataHome
+struct ScopedDataHome
 {
-public:
-    explicit ScopedDataHome (const juce::File& folder)
-    {
-        if (const char* d = std::getenv ("XDG_DATA_HOME"))
-        {
-            old = d;
-            had = true;
-        }
-        ::setenv ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScopedDataHome()
-    {
-        if (had)
-            ::setenv ("XDG_DATA_HOME", old.c_str(), 1);
-        else
-            ::unsetenv ("XDG_DATA_HOME");
-    }
-
-private:
-    std::string old;
-    bool had = false;
+    explicit ScopedDataHome (const juce::File& folder) : env ("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8()) {}
+    ztest::ScopedEnv env;
 };
 
 struct ActionRig

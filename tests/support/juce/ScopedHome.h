@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/common/ScopedEnv.h"
 #include "tests/support/common/TempFolder.h"
 #include <juce_core/juce_core.h>
 #include <cstdlib>
@@ -12,24 +13,6 @@ namespace ztest
 class ScopedHome
 {
 public:
-    ScopedHome()
-    {
-        if (const char* h = std::getenv ("HOME"))
-        {
-            oldHome = h;
-            hadHome = true;
-        }
-        ::setenv ("HOME", temp.path().c_str(), 1);
-    }
-
-    ~ScopedHome()
-    {
-        if (hadHome)
-            ::setenv ("HOME", oldHome.c_str(), 1);
-        else
-            ::unsetenv ("HOME");
-    }
-
     /** The user folder of one product under this home. */
     juce::File presetFolder (const char* product) const
     {
@@ -40,7 +23,6 @@ public:
     const juce::File folder { juce::String (temp.path()) };
 
 private:
-    std::string oldHome;
-    bool hadHome = false;
+    ScopedEnv env { "HOME", temp.path().c_str() };
 };
 } // namespace ztest
