@@ -357,14 +357,25 @@ std::vector<juce::Component*> newWindows (const juce::Array<juce::Component*>& k
     returns the window of that submenu, or null. */
 juce::Component* openListAtBerlin (zui::PresetBar& bar, const juce::Array<juce::Component*>& known)
 {
+    // Menu windows come from posted messages: on a busy machine they may take
+    // more than one short pump, so wait for them (bounded).
+    const auto waitFor = [&known] (size_t count)
+    {
+        auto menus = newWindows (known);
+        for (int i = 0; i < 100 && menus.size() < count; ++i)
+        {
+            eventrig::pump();
+            menus = newWindows (known);
+        }
+        return menus;
+    };
     bar.display.mouseUp (eventrig::release (bar.display, { 10, 10 }));
-    eventrig::pump();
-    auto menus = newWindows (known);
+    auto menus = waitFor (1);
     if (menus.size() != 1)
         return nullptr;
     for (auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::rightKey })
         menus[0]->keyPressed (juce::KeyPress (key));
-    menus = newWindows (known);
+    menus = waitFor (2);
     return menus.size() == 2 ? menus[1] : nullptr;
 }
 } // namespace
