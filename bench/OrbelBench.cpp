@@ -1,6 +1,9 @@
 // Real-time factor of the ORBEL engine: seconds of stereo audio processed per
 // second of CPU time, in blocks of 512 at 44.1, 48 and 96 kHz, and the worst
 // block time against the block's deadline (512 / sample rate).
+// Usage: OrbelBench [name filter [rate in Hz [seconds]]]: only the settings
+// whose name contains the filter, at that rate, for that long (a short run
+// for a profiler); without arguments the whole table.
 #include "engines/orbel/ZOrbelEngine.h"
 #include <algorithm>
 #include <atomic>
@@ -8,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <utility>
@@ -19,6 +24,7 @@
 namespace
 {
 constexpr int kBlock = 512;
+double measuredSeconds = 20.0;
 
 struct Setting
 {
@@ -94,7 +100,7 @@ Result measure (const Setting& s, double rate, bool silenceAfterLoud = false)
         engine->process (l.data(), r.data(), nullptr, nullptr, kBlock);
     }
 
-    const int blocks = (int) (rate * 20.0) / kBlock;
+    const int blocks = std::max (1, (int) (rate * measuredSeconds) / kBlock);
     double worst = 0.0;
     const double cpuStart = threadCpuSeconds();
     for (int b = 0; b < blocks; ++b)
@@ -117,8 +123,13 @@ void print (const Setting& s, double rate, const Result& r)
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    const char* filter = argc > 1 ? argv[1] : "";
+    const double onlyRate = argc > 2 ? std::atof (argv[2]) : 0.0;
+    if (argc > 3)
+        measuredSeconds = std::max (0.01, std::atof (argv[3]));
+
     const std::vector<std::pair<const char*, float>> everythingOn = {
         { "ovs", 2.0f }, { "hgtype", 3.0f }, { "hgdrive", 1.0f }, { "hgtexture", 1.0f }, { "hgglow", 1.0f },
         { "hgcolor", 0.5f }, { "amglow", 1.0f }, { "amg1", 3.0f }, { "amg2", -2.0f }, { "amg3", 1.0f },
@@ -149,11 +160,16 @@ int main()
     for (double rate : { 44100.0, 48000.0, 96000.0 })
         for (const auto& s : settings)
         {
+            if (std::strstr (s.name, filter) == nullptr || (onlyRate > 0.0 && rate != onlyRate))
+                continue;
 #if defined(__SSE__) || defined(__x86_64__)
             _mm_setcsr (_mm_getcsr() | 0x8040);
 #endif
             print (s, rate, measure (s, rate));
         }
+
+    if (argc > 1)
+        return 0;
 
     // The engine itself keeps silence free of subnormals: with flush-to-zero
     // off, silence after a loud passage must cost no more than normal audio.

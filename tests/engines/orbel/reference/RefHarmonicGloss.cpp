@@ -1,0 +1,254 @@
+#include "tests/engines/orbel/reference/RefHarmonicGloss.h"
+#include "engines/orbel/OrbelMath.h"
+#include <algorithm>
+#include <cmath>
+
+namespace orbelref
+{
+using namespace zorbel;
+
+namespace
+{
+/** Oversampler round trip in base-rate samples. */
+int roundTrip (int factor) noexcept
+{
+    return factor == 4 ? 39 : (factor == 2 ? 31 : 0);
+}
+
+float clampArg (float v) noexcept
+{
+    return std::clamp (v, -4.5f, 4.5f);
+}
+
+/** Rational tanh approximation, exact at 0 and reaching 1 at 3. */
+float rationalTanh (float v) noexcept
+{
+    return v * (27.0f + v * v) / (27.0f + 9.0f * v * v);
+}
+
+float P (float v) noexcept
+{
+    return rationalTanh (clampArg (v));
+}
+
+/** The colour tilt: a high shelf of Q 0.5 around 900 Hz whose feed-forward
+    part is scaled by 1/A, so it lowers the lows by half the gain and raises the
+    highs by the other half. */
+zdsp::BiquadCoefs tilt (double gainDb, double sampleRate) noexcept
+{
+    const double f = std::min (0.49 * sampleRate, 900.0);
+    const double w = 2.0 * M_PI * f / sampleRate;
+    const double c = std::cos (w), alpha = std::sin (w);
+    const double A = std::pow (10.0, gainDb / 40.0);
+    const double k = 2.0 * std::sqrt (A) * alpha;
+    const double a0 = (A + 1.0) - (A - 1.0) * c + k;
+    zdsp::BiquadCoefs r;
+    r.b0 = A * ((A + 1.0) + (A - 1.0) * c + k) / a0 / A;
+    r.b1 = -2.0 * A * ((A - 1.0) + (A + 1.0) * c) / a0 / A;
+    r.b2 = A * ((A + 1.0) + (A - 1.0) * c - k) / a0 / A;
+    r.a1 = 2.0 * ((A - 1.0) - (A + 1.0) * c) / a0;
+    r.a2 = ((A + 1.0) - (A - 1.0) * c - k) / a0;
+    return r;
+}
+} // namespace
+
+void HarmonicGloss::prepare (float newRate)
+{
+    sampleRate = newRate;
+    exciterHighPass = highPass (3200.0, 0.7071, sampleRate);
+    dcCoef = 1.0f - 43.9823f / sampleRate;
+    for (auto& c : channels)
+    {
+        c.glossBypassDelay.prepare (kPathDelay);
+        c.glossBypassDelay.setDelay (kPathDelay);
+        c.glossDelay.prepare (kPathDelay);
+        c.glossDelay.setDelay (0);
+        c.exciterDelay.prepare (kPathDelay);
+        c.exciterDelay.setDelay (0);
+    }
+}
+
+void HarmonicGloss::reset() noexcept
+{
+    for (auto& c : channels)
+    {
+        c.oversampler.clear();
+        c.glossDelay.clear();
+        c.glossBypassDelay.clear();
+        c.exciterDelay.clear();
+        for (auto& s : c.tiltState)
+            s.clear();
+        for (auto& s : c.exciterState)
+            s.clear();
+        c.exciterAdaa.reset();
+        c.tapeLowPass = c.transformerLow = 0.0f;
+        c.dcX1 = c.dcY1 = 0.0f;
+    }
+    pathState = -1;
+}
+
+void HarmonicGloss::clearShapedPath() noexcept
+{
+    for (auto& c : channels)
+    {
+        c.glossDelay.clear();
+        c.exciterDelay.clear();
+    }
+}
+
+void HarmonicGloss::setUp (const BlockParams& p, float glowMacro, bool shelvesStale) noexcept
+{
+    const float ovs = p[kOvs];
+    const int f = ovs < 0.5f ? 1 : (ovs < 1.5f ? 2 : 4);
+    if (f != oversamplingFactor)
+    {
+        for (auto& c : channels)
+            c.oversampler.clear();
+        // The top-up rings were written (or left idle) at the old delays.
+        if (oversamplingFactor != -1)
+            clearShapedPath();
+        oversamplingFactor = f;
+    }
+    for (auto& c : channels)
+    {
+        c.glossDelay.setDelay (kPathDelay - roundTrip (f));
+        c.exciterDelay.setDelay (roundTrip (f));
+    }
+
+    on = p.on (kHgOn);
+    const int path = on ? 1 : 0;
+    if (pathState != -1 && path != pathState)
+    {
+        // The path taken now sat idle: its rings hold audio from its last use.
+        if (on)
+        {
+            clearShapedPath();
+            for (auto& c : channels)
+                c.oversampler.clear();
+        }
+        else
+        {
+            for (auto& c : channels)
+                c.glossBypassDelay.clear();
+        }
+    }
+    pathState = path;
+
+    const float colour = 6.0f * p[kHgColor];
+    if (shelvesStale || std::fabs (colour - tiltGainDb) > 0.01f)
+    {
+        tiltGainDb = colour;
+        tiltPre = tilt (colour, sampleRate);
+        tiltPost = tilt (-colour, sampleRate);
+    }
+
+    const long type = std::lround (p[kHgType]);
+    character = type == 1 ? tape : (type == 2 ? transformer : (type == 3 ? quantum : tube));
+
+    const float d = p[kHgDrive];
+    const float t = p[kHgTexture];
+    drive = 1.0f + 7.0f * d * d;
+    makeup = 1.0f / std::pow (drive, 0.62f) * (character == transformer ? 1.1f : 1.0f);
+    wet = 0.25f + 0.75f * std::min (1.6f * d, 1.0f);
+    const float highRate = sampleRate * (float) f;
+    tapeCoef = std::exp (-2.0f * (float) M_PI * std::max (19000.0f - 9000.0f * d, 0.01f) / highRate);
+    lowCoef = std::exp (-2.0f * (float) M_PI * 180.0f / highRate);
+    bias = 0.35f * t + 0.15f;
+    tapeGain = 1.4f * t + 0.6f;
+    lowDrive = 3.0f * t + 1.5f;
+    highGain = 1.0f + 0.15f * t;
+    postDrive = 1.0f + 3.5f * d * d;
+    sineFactor = 0.7f * t + 0.5f;
+    texture = t;
+
+    glow = std::min (p[kHgGlow] + 0.35f * glowMacro, 1.0f);
+}
+
+float HarmonicGloss::shape (Channel& c, float s) const noexcept
+{
+    float z;
+    switch (character)
+    {
+        case tape:
+        {
+            const float pv = P (drive * s * tapeGain) / tapeGain;
+            c.tapeLowPass += (pv - c.tapeLowPass) * (1.0f - tapeCoef);
+            if (std::fabs (c.tapeLowPass) < 1.0e-20f)
+                c.tapeLowPass = 0.0f;
+            z = 0.85f * c.tapeLowPass + 0.15f * pv;
+            break;
+        }
+        case transformer:
+        {
+            c.transformerLow += (s - c.transformerLow) * (1.0f - lowCoef);
+            if (std::fabs (c.transformerLow) < 1.0e-20f)
+                c.transformerLow = 0.0f;
+            const float q = P (drive * c.transformerLow * lowDrive) / lowDrive;
+            z = P (((s - c.transformerLow) * highGain + q) * postDrive);
+            break;
+        }
+        case quantum:
+        {
+            const float ds = drive * s;
+            z = P (ds) * (1.0f - 0.6f * texture)
+                + 0.6f * texture * std::sin ((float) M_PI / 2.0f * sineFactor * std::min (std::max (ds, -3.0f), 3.0f));
+            break;
+        }
+        case tube:
+        default:
+            z = P (drive * s + bias) - P (bias);
+            break;
+    }
+    z = s + (z * makeup - s) * wet;
+
+    // DC blocker at the base rate's coefficient, once per oversampled sample.
+    // A runaway shaper value is dropped here; the memory keeps it only when it
+    // is sane, so the following sample is whole again.
+    const float o = sanitize (z - c.dcX1 + dcCoef * c.dcY1);
+    const float az = std::fabs (z);
+    c.dcX1 = az < 1.0e6f ? z : 0.0f;  // also false for NaN
+    c.dcY1 = o;
+    return o;
+}
+
+void HarmonicGloss::processChannel (Channel& c, float* x, int n) noexcept
+{
+    const int f = oversamplingFactor;
+    for (int i = 0; i < n; ++i)
+    {
+        const float in = x[i];
+
+        // Exciter: anti-aliased tanh of the content above 3.2 kHz, with the
+        // linear part taken out again, high-passed once more.
+        const float h = tick (exciterHighPass, c.exciterState[0], in);
+        const float u = 4.0f * h;
+        const float e = 0.25f * (float) c.exciterAdaa.process ((double) u) - 0.25f * h;
+        const float exc = c.exciterDelay.process (tick (exciterHighPass, c.exciterState[1], e));
+
+        const float y = tick (tiltPre, c.tiltState[0], in);
+        float s[4];
+        c.oversampler.upsample (y, f, s);
+        for (int k = 0; k < f; ++k)
+            s[k] = shape (c, s[k]);
+        const float r = c.oversampler.downsample (s, f);
+
+        const float out = tick (tiltPost, c.tiltState[1], r) + 1.6f * glow * exc;
+        x[i] = c.glossDelay.process (out);
+    }
+}
+
+void HarmonicGloss::process (float* left, float* right, int n) noexcept
+{
+    if (! on)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = channels[0].glossBypassDelay.process (left[i]);
+            right[i] = channels[1].glossBypassDelay.process (right[i]);
+        }
+        return;
+    }
+    processChannel (channels[0], left, n);
+    processChannel (channels[1], right, n);
+}
+} // namespace orbelref

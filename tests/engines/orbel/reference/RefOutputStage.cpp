@@ -1,0 +1,143 @@
+#include "tests/engines/orbel/reference/RefOutputStage.h"
+#include "engines/orbel/OrbelMath.h"
+#include <algorithm>
+#include <cmath>
+
+namespace orbelref
+{
+using namespace zorbel;
+
+void OutputStage::prepare (float sampleRate)
+{
+    outMeter.prepare ((double) sampleRate);
+    limiter.prepare (sampleRate, 1.5f);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        peakAlignDelay[ch].prepare (kAlignDelay);
+        peakAlignDelay[ch].setDelay (kAlignDelay);
+        audioAlignDelay[ch].prepare (kAlignDelay);
+        audioAlignDelay[ch].setDelay (kAlignDelay);
+    }
+    correlationDecay = std::exp (-1.0 / (0.3 * (double) sampleRate));
+    reset();
+}
+
+void OutputStage::reset() noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        clipAdaa[ch].reset();
+        peakAlignDelay[ch].clear();
+        audioAlignDelay[ch].clear();
+        limiterTp[ch].clear();
+        outputTp[ch].clear();
+    }
+    limiter.reset();
+    outTruePeakHold = 0.0f;
+    outMeter.reset();
+    sumLR = 0.0;
+    sumLL = sumRR = 1.0e-9;
+    blockMinGain = 1.0f;
+}
+
+void OutputStage::setUp (const BlockParams& p, float newOutGain) noexcept
+{
+    limiterOn = p.on (kLmOn);
+    truePeakOn = p.on (kLmTp);
+    clipActive = limiterOn && p.on (kLmClip);
+    ceiling = dbToGain (p[kLmCeiling]);
+    clipScale = 1.12f * ceiling;
+    threshold = limiterOn ? ceiling : 1.0e9f;
+    releaseMs = p[kLmRelease];
+    outGain = newOutGain;
+}
+
+void OutputStage::process (float* left, float* right, int n) noexcept
+{
+    float* const channels[2] = { left, right };
+
+    if (clipActive)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float* x = channels[ch];
+            for (int k = 0; k < n; ++k)
+                x[k] = clipScale * (float) clipAdaa[ch].process ((double) (x[k] / clipScale));
+        }
+
+    for (int k = 0; k < n; ++k)
+    {
+        float l = left[k], r = right[k];
+
+        float peak;
+        if (truePeakOn)
+        {
+            peak = std::max (limiterTp[0].process (l), limiterTp[1].process (r));
+            peakAlignDelay[0].process (l);
+            peakAlignDelay[1].process (r);
+        }
+        else
+        {
+            peak = std::max (std::fabs (peakAlignDelay[0].process (l)), std::fabs (peakAlignDelay[1].process (r)));
+        }
+        if (! limiterOn)
+            peak = 0.0f;
+
+        l = audioAlignDelay[0].process (l);
+        r = audioAlignDelay[1].process (r);
+
+        const float g = limiter.process (l, r, peak, threshold, releaseMs);
+        blockMinGain = std::min (blockMinGain, g);
+
+        if (limiterOn)
+        {
+            l = std::clamp (l, -ceiling, ceiling);
+            r = std::clamp (r, -ceiling, ceiling);
+        }
+
+        left[k] = sanitize (l * outGain);
+        right[k] = sanitize (r * outGain);
+    }
+}
+
+void OutputStage::measure (const float* left, const float* right, int n) noexcept
+{
+    const double d = correlationDecay;
+    for (int k = 0; k < n; ++k)
+    {
+        const float l = left[k], r = right[k];
+        outMeter.process (l, r);
+        const float e = std::max (outputTp[0].process (l), outputTp[1].process (r));
+        outTruePeakHold = std::max (outTruePeakHold, e);
+        sumLR = d * sumLR + (double) l * r;
+        sumLL = d * sumLL + (double) l * l;
+        sumRR = d * sumRR + (double) r * r;
+        // In long silence the sums would decay into subnormals and stay
+        // there; this far below the 1e-9 guard they cannot change a reading.
+        if (std::fabs (sumLR) < 1.0e-30)
+            sumLR = 0.0;
+        if (sumLL < 1.0e-30)
+            sumLL = 0.0;
+        if (sumRR < 1.0e-30)
+            sumRR = 0.0;
+    }
+}
+
+void OutputStage::resetMeters() noexcept
+{
+    outMeter.reset();
+    outputTp[0].clear();
+    outputTp[1].clear();
+    outTruePeakHold = 0.0f;
+}
+
+double OutputStage::correlationValue() const noexcept
+{
+    const double root = std::sqrt (sumLL * sumRR);
+    return root > 1.0e-9 ? sumLR / root : 1.0;
+}
+
+double OutputStage::balanceValue() const noexcept
+{
+    return (sumRR - sumLL) / std::max (sumLL + sumRR, 1.0e-9);
+}
+} // namespace orbelref

@@ -1,0 +1,61 @@
+#include "tests/engines/orbel/reference/RefStereoImager.h"
+#include <algorithm>
+#include <cmath>
+
+namespace orbelref
+{
+using namespace zorbel;
+
+void StereoImager::prepare (float sampleRate) noexcept
+{
+    sideLow = lowPass (120.0, 0.7071, sampleRate);
+    sideMid = lowPass (2000.0, 0.7071, sampleRate);
+    glowHighPass = highPass (6000.0, 0.7071, sampleRate);
+}
+
+void StereoImager::reset() noexcept
+{
+    sideLowState.clear();
+    sideMidState.clear();
+    glowState.clear();
+    glowAllpass = 0.0f;
+}
+
+void StereoImager::setUp (const BlockParams& p, float glowMacro) noexcept
+{
+    glow = std::min (p[kImGlow] + 0.3f * glowMacro, 1.0f);
+    highFactor = p[kImHigh] * (1.0f + 0.6f * glow);
+    lowWidth = p[kImLow];
+    subFactor = 1.0f - p[kImSub];
+}
+
+void StereoImager::process (float* left, float* right, int n) noexcept
+{
+    const bool glowing = glow > 0.001f;
+    for (int i = 0; i < n; ++i)
+    {
+        const float side = 0.5f * (left[i] - right[i]);
+        const float mid = 0.5f * (left[i] + right[i]);
+
+        const float s1 = tick (sideLow, sideLowState, side);
+        const float s2 = tick (sideMid, sideMidState, side);
+        float s = s1 * subFactor + (s2 - s1) * lowWidth + (side - s2) * highFactor;
+
+        if (glowing)
+        {
+            const float h = tick (glowHighPass, glowState, mid);
+            const float v = glowAllpass - 0.6f * h;
+            glowAllpass = 0.6f * v + h;
+            // The all-pass memory decays by 0.6 per sample in silence and
+            // would stick at the smallest subnormal; it is inaudible long
+            // before.
+            if (std::fabs (glowAllpass) < 1.0e-20f)
+                glowAllpass = 0.0f;
+            s += 0.18f * glow * v;
+        }
+
+        left[i] = mid + s;
+        right[i] = mid - s;
+    }
+}
+} // namespace orbelref

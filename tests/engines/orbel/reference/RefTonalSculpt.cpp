@@ -1,0 +1,116 @@
+#include "tests/engines/orbel/reference/RefTonalSculpt.h"
+#include "engines/orbel/OrbelMath.h"
+#include <algorithm>
+#include <cmath>
+
+namespace orbelref
+{
+using namespace zorbel;
+
+namespace
+{
+constexpr double kDetectorFreq[TonalSculpt::kNumBands] = { 60.0, 320.0, 3000.0, 12000.0 };
+constexpr ParamRow kGainRow[TonalSculpt::kNumBands] = { kTsSub, kTsLow, kTsHigh, kTsAir };
+constexpr ParamRow kFreqRow[TonalSculpt::kNumBands] = { kTsF1, kTsF2, kTsF3, kTsF4 };
+
+// A band is redesigned when its gain moved by more than this since the last design.
+constexpr float kGainStepDb = 0.003f;
+
+float envelopeDb (float env) noexcept
+{
+    return env <= 1.0e-9f ? -120.0f : std::max (20.0f * std::log10 (env), -120.0f);
+}
+} // namespace
+
+zdsp::BiquadCoefs sculptBandCoefs (int band, double freq, double gainDb, double sampleRate) noexcept
+{
+    const double f = std::max (freq, 5.0);
+    if (band <= 0)
+        return lowShelf (f, 0.75, gainDb, sampleRate);
+    if (band >= TonalSculpt::kNumBands - 1)
+        return highShelf (f, 0.75, gainDb, sampleRate);
+    return peaking (f, 0.8, gainDb, sampleRate);
+}
+
+void TonalSculpt::prepare (float newRate) noexcept
+{
+    sampleRate = newRate;
+    for (int k = 0; k < kNumBands; ++k)
+        sculptDetectors[k] = bandPass (kDetectorFreq[k], 0.9, sampleRate);
+    sculptAttackCoef = onePoleCoef (0.002f, sampleRate);
+    sculptReleaseCoef = onePoleCoef (0.030f, sampleRate);
+    sculptSlowCoef = onePoleCoef (0.600f, sampleRate);
+    sculptCoefsValid = false;
+}
+
+void TonalSculpt::reset() noexcept
+{
+    for (int k = 0; k < kNumBands; ++k)
+    {
+        sculptBandState[0][k].clear();
+        sculptBandState[1][k].clear();
+        sculptDetectorState[k].clear();
+        sculptFastEnv[k] = 0.0f;
+        sculptSlowEnv[k] = 0.0f;
+    }
+}
+
+void TonalSculpt::controlStep (const BlockParams& p) noexcept
+{
+    const float dyn = p[kTsDyn];
+    for (int k = 0; k < kNumBands; ++k)
+    {
+        const float g = p[kGainRow[k]];
+        const float f = p[kFreqRow[k]];
+        const float spread = envelopeDb (sculptFastEnv[k]) - envelopeDb (sculptSlowEnv[k]);
+        const float d = std::clamp ((spread - 1.5f) / 6.0f, 0.0f, 1.0f) * dyn;
+        const float target = (g < 0.0f ? g * (1.0f + d) : g * (1.0f - d)) - 1.5f * d * dyn;
+        // A quarter of the way per step; once a step would be too small to
+        // redesign the band, the glide lands on the target itself (it would
+        // otherwise stop up to four such steps short for good: a flat band a
+        // hundredth of a dB off, which shows in a null against the input).
+        const float step = 0.25f * (target - sculptGainDb[k]);
+        const float eased = std::fabs (step) <= kGainStepDb ? target : sculptGainDb[k] + step;
+        const bool lands = eased == target && sculptGainDb[k] != target;
+
+        if (std::fabs (eased - sculptGainDb[k]) > kGainStepDb || lands || std::fabs (f - sculptFreq[k]) > 0.1f
+            || ! sculptCoefsValid)
+        {
+            sculptGainDb[k] = eased;
+            sculptFreq[k] = f;
+            sculptBands[k] = sculptBandCoefs (k, f, eased, sampleRate);
+        }
+    }
+    sculptCoefsValid = true;
+}
+
+void TonalSculpt::process (float* left, float* right, int n) noexcept
+{
+    // The detectors all hear the mono sum before any band.
+    for (int i = 0; i < n; ++i)
+    {
+        const double m = (double) (0.5f * (left[i] + right[i]));
+        for (int k = 0; k < kNumBands; ++k)
+        {
+            const float e = std::fabs ((float) tick (sculptDetectors[k], sculptDetectorState[k], m));
+            float& fast = sculptFastEnv[k];
+            float& slow = sculptSlowEnv[k];
+            fast += (fast < e ? sculptAttackCoef : sculptReleaseCoef) * (e - fast);
+            slow += sculptSlowCoef * (e - slow);
+            // A decaying envelope would otherwise settle on a subnormal value
+            // for good; below 1e-20 it reads -120 dB either way.
+            if (fast < 1.0e-20f)
+                fast = 0.0f;
+            if (slow < 1.0e-20f)
+                slow = 0.0f;
+        }
+    }
+
+    for (int k = 0; k < kNumBands; ++k)
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = tick (sculptBands[k], sculptBandState[0][k], left[i]);
+            right[i] = tick (sculptBands[k], sculptBandState[1][k], right[i]);
+        }
+}
+} // namespace orbelref
