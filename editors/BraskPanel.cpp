@@ -146,7 +146,7 @@ BraskPanel::BraskPanel (juce::AudioProcessorValueTreeState& a, const juce::Strin
     eq = std::make_unique<EqDisplay> (*this);
     eq->setMouseCursor (juce::MouseCursor::CrosshairCursor);
     addDisplay (*eq, { 42, 126, 1060, 348 });
-    bandTabs = std::make_unique<BandTabs> (*this);
+    bandTabs = std::make_unique<BandTabs> (*this, *eq);
     bandTabs->setMouseCursor (juce::MouseCursor::PointingHandCursor);
     addDisplay (*bandTabs, { 302, 480, 536, 30 });
     place (logo, { 98, 482, 120, 26 });

@@ -1,6 +1,8 @@
 #pragma once
 #include "engines/brask/ZBraskEngine.h"
+#include "ui/ParamHandle.h"
 #include "ui/ScaledComp.h"
+#include "ui/SpectrumAnalyzer.h"
 #include "ui/Toggle.h"
 #include "ui/ZPanel.h"
 #include <array>
@@ -22,31 +24,120 @@ namespace zui
 class BraskPanel : public ZPanel
 {
 public:
-    /** The EQ screen; its drawing and editing live in their own files. */
-    class EqDisplay : public ScaledComp
+    /** The EQ screen: a logarithmic 20 Hz..20 kHz axis against +-18 dB with
+        the output spectrum as bars, the input spectrum as a line, each band's
+        response as a filled curve, the summed response and one numbered node
+        per band; nodes are dragged in frequency and gain, the wheel sets Q, a
+        double-click adds a band or resets a gain, a right-click opens the band
+        menu. Responses come from the engine's own band design. Every edit
+        writes the parameters inside change gestures, one begin/end pair per
+        parameter it touches. Drawing is in BraskEqDisplay.cpp, editing in
+        BraskEqEditing.cpp. */
+    class EqDisplay : public ScaledComp,
+                      public juce::SettableTooltipClient
     {
     public:
-        explicit EqDisplay (BraskPanel& owner) : panel (owner) {}
-        ~EqDisplay() override = default;
-        void paintScaled (juce::Graphics&) override {}
+        explicit EqDisplay (BraskPanel& owner);
+        /** Ends a drag's gestures that are still open. */
+        ~EqDisplay() override;
+
+        void mouseMove (const juce::MouseEvent& e) override;
+        void mouseExit (const juce::MouseEvent& e) override;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void mouseDoubleClick (const juce::MouseEvent& e) override;
+        void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+        void paintScaled (juce::Graphics& g) override;
+        /** Takes the sample rate and updates both analysers. */
+        void tick() override;
+
+        /** Band i (0..11) from its parameters, or with live true from the
+            engine's current frequency and gain where they are published
+            (a frequency of 0 or below, or not finite, means not published;
+            a gain that is not finite reads as the parameter's). */
+        zbrask::Band bandAt (int i, bool live) const;
+        /** Node of band i in design units: x at its frequency, y at its gain,
+            or for the cuts and the notch at their own response there. */
+        juce::Point<float> nodePos (int i) const;
+        /** The "bands" value rounded, limited to 3..12. */
+        int bandCount() const;
+        /** The nearest node within 18 design units of p (design units) among
+            the current bands, -1 when there is none. */
+        int bandUnder (juce::Point<float> p) const;
+
+        /** Response of a band in dB at freqHz at displayRate, floored at -60;
+            0 for a band that is off. */
+        float responseDb (const zbrask::Band& band, float freqHz) const;
+        /** Sum of the current bands' responses at freqHz (live or set). */
+        float summedDb (float freqHz, bool live) const;
+
+        /** Design-unit axes of the plot. */
+        float xOf (float freqHz) const noexcept;
+        float freqAt (float x) const noexcept;
+        float yOf (float gainDb) const noexcept;
+        float gainAt (float y) const noexcept;
+
+        /** The information line of band i, e.g. "BAND 2  BELL   1.00 kHz   +3.0 dB   Q 0.90". */
+        juce::String infoText (int i) const;
+
+        /** Sets the band count (3..12); new bands go into the widest gaps. */
+        void setCount (int n);
+        /** Opens band b's menu at the mouse position. */
+        void bandMenu (int band);
+        /** The band menu's items for band b as it is now. */
+        juce::PopupMenu makeBandMenu (int band) const;
+        /** Acts on the band menu's result id for band b (wasOn: the band was
+            on when the menu opened). Nothing for a band at or above the
+            current count: the count may have shrunk while the menu was open. */
+        void menuAction (int band, bool wasOn, int result);
 
         BraskPanel& panel;
+        /** on, type, freq, gain and q of bands b1..b12. */
+        std::array<std::array<ParamHandle, 5>, 12> bandParams;
+        ParamHandle countParam;
+        SpectrumAnalyzer outAnalyzer;
+        SpectrumAnalyzer inAnalyzer;
+        float displayRate = 48000.0f;
+        float pressFreq = 1000.0f;
+        float pressGain = 0.0f;
+        juce::Point<float> pressPos;
+        int hoverBand = -1;
+        int dragBand = -1;
+        bool showHint = false;
 
     private:
+        const ParamHandle& field (int band, ZBraskEngine::BandField f) const;
+        /** Ends the gestures of the drag in progress, if any. */
+        void endDrag();
+        juce::Point<float> toDesign (juce::Point<float> pixels) const noexcept;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqDisplay)
     };
 
-    /** The band-count tabs under the EQ screen. */
+    /** The band-count tabs under the EQ screen: 3, 6, 9 and 12 bands and
+        steps of one down and up. */
     class BandTabs : public ScaledComp
     {
     public:
-        explicit BandTabs (BraskPanel& owner) : panel (owner) {}
-        ~BandTabs() override = default;
-        void paintScaled (juce::Graphics&) override {}
+        static constexpr std::array<int, 4> counts { 3, 6, 9, 12 };
+
+        BandTabs (BraskPanel& owner, EqDisplay& display);
+        ~BandTabs() override;
+
+        void mouseUp (const juce::MouseEvent& e) override;
+        void paintScaled (juce::Graphics& g) override;
+
+        /** Whether tab i is lit at band count d: the tab with the largest
+            count not above d. */
+        static bool isActive (int i, int d) noexcept;
 
         BraskPanel& panel;
+        EqDisplay& eqDisplay;
 
     private:
+        std::unique_ptr<juce::ParameterAttachment> countAttachment;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandTabs)
     };
 
@@ -137,6 +228,9 @@ public:
     std::array<std::unique_ptr<EnvDisplay>, 3> envDisplays;
     std::unique_ptr<Toggle> bypass;
     std::array<Toggle*, 3> shifterOn {};
+
+    /** Colour of band k (0..11) in the EQ screen's curves, nodes and box. */
+    static juce::Colour bandColour (int k) noexcept;
 
     /** Tooltip of a bare id (shifter ids without "s" and number), "" for
         an id without one. */
