@@ -211,27 +211,39 @@ float HarmonicGloss::shape (Channel& c, float s) const noexcept
 
 void HarmonicGloss::processChannel (Channel& c, float* x, int n) noexcept
 {
+    constexpr int maxRun = RunOversampler::kMaxRun;
     const int f = oversamplingFactor;
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += maxRun)
     {
-        const float in = x[i];
+        const int len = std::min (maxRun, n - start);
+        float* const io = x + start;
+        float exc[maxRun], y[maxRun], r[maxRun], s[4 * maxRun];
 
-        // Exciter: anti-aliased tanh of the content above 3.2 kHz, with the
-        // linear part taken out again, high-passed once more.
-        const float h = tick (exciterHighPass, c.exciterState[0], in);
-        const float u = 4.0f * h;
-        const float e = 0.25f * (float) c.exciterAdaa.process ((double) u) - 0.25f * h;
-        const float exc = c.exciterDelay.process (tick (exciterHighPass, c.exciterState[1], e));
+        for (int i = 0; i < len; ++i)
+        {
+            const float in = io[i];
 
-        const float y = tick (tiltPre, c.tiltState[0], in);
-        float s[4];
-        c.oversampler.upsample (y, f, s);
-        for (int k = 0; k < f; ++k)
+            // Exciter: anti-aliased tanh of the content above 3.2 kHz, with
+            // the linear part taken out again, high-passed once more.
+            const float h = tick (exciterHighPass, c.exciterState[0], in);
+            const float u = 4.0f * h;
+            const float e = 0.25f * (float) c.exciterAdaa.process ((double) u) - 0.25f * h;
+            exc[i] = c.exciterDelay.process (tick (exciterHighPass, c.exciterState[1], e));
+
+            y[i] = tick (tiltPre, c.tiltState[0], in);
+        }
+
+        // The shaper runs on the whole run at the high rate.
+        c.oversampler.upsample (y, len, f, s);
+        for (int k = 0; k < f * len; ++k)
             s[k] = shape (c, s[k]);
-        const float r = c.oversampler.downsample (s, f);
+        c.oversampler.downsample (s, len, f, r);
 
-        const float out = tick (tiltPost, c.tiltState[1], r) + 1.6f * glow * exc;
-        x[i] = c.glossDelay.process (out);
+        for (int i = 0; i < len; ++i)
+        {
+            const float out = tick (tiltPost, c.tiltState[1], r[i]) + 1.6f * glow * exc[i];
+            io[i] = c.glossDelay.process (out);
+        }
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "core/dsp/BiquadCoefs.h"
 #include "core/dsp/DelayLine.h"
-#include "core/dsp/Oversampler.h"
 #include "core/dsp/AdaaTanh.h"
 #include "engines/orbel/OrbelBiquad.h"
 #include "engines/orbel/OrbelParams.h"
+#include "engines/orbel/RunOversampler.h"
 
 namespace zorbel
 {
@@ -47,7 +47,7 @@ private:
 
     struct Channel
     {
-        zdsp::Oversampler oversampler;
+        RunOversampler oversampler;
         zdsp::DelayLine glossDelay;
         zdsp::DelayLine glossBypassDelay;
         zdsp::DelayLine exciterDelay;

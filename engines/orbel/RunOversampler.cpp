@@ -1,0 +1,156 @@
+#include "engines/orbel/RunOversampler.h"
+#include "core/dsp/Oversampler.h"
+#include <cstring>
+
+namespace zorbel
+{
+namespace
+{
+typedef float Lanes __attribute__ ((vector_size (4 * sizeof (float))));
+
+inline Lanes load (const float* p) noexcept
+{
+    Lanes v;
+    std::memcpy (&v, p, sizeof v);
+    return v;
+}
+
+inline void store (float* p, Lanes v) noexcept
+{
+    std::memcpy (p, &v, sizeof v);
+}
+
+/** Branch b of the kernel at `count` consecutive outputs (rounded up to a
+    multiple of four): out[i] (+)= sum over j of tap j times x[base + i - j],
+    the equal taps j and size - 1 - j folded onto the sum of their samples. */
+inline void applyBranch (const RunOversampler::Branch& b, const float* x, int base, int count, float* out,
+                         bool accumulate) noexcept
+{
+    const int half = b.size / 2;
+    for (int i = 0; i < count; i += 4)
+    {
+        Lanes acc = accumulate ? load (out + i) : Lanes { 0.0f, 0.0f, 0.0f, 0.0f };
+        const float* p = x + base + i;
+        for (int j = 0; j < half; ++j)
+            acc += b.taps[j] * (load (p - j) + load (p - (b.size - 1 - j)));
+        if ((b.size & 1) != 0)
+            acc += b.taps[half] * load (p - half);
+        store (out + i, acc);
+    }
+}
+
+/** Every second tap of h from `first` on, times `scale`. */
+RunOversampler::Branch branchOf (const std::vector<float>& h, int first, float scale)
+{
+    RunOversampler::Branch b;
+    for (int k = first; k < (int) h.size(); k += 2)
+        b.taps[b.size++] = scale * h[(size_t) k];
+    return b;
+}
+} // namespace
+
+RunOversampler::RunOversampler()
+{
+    const zdsp::Oversampler kernels;
+    // Zero-stuffing loses a factor 2, which the interpolator taps put back
+    // (an exact power-of-two scaling).
+    up1Even = branchOf (kernels.kernel1, 0, 2.0f);
+    up1Odd = branchOf (kernels.kernel1, 1, 2.0f);
+    up2Even = branchOf (kernels.kernel2, 0, 2.0f);
+    up2Odd = branchOf (kernels.kernel2, 1, 2.0f);
+    down1Even = branchOf (kernels.kernel1, 0, 1.0f);
+    down1Odd = branchOf (kernels.kernel1, 1, 1.0f);
+    down2Even = branchOf (kernels.kernel2, 0, 1.0f);
+    down2Odd = branchOf (kernels.kernel2, 1, 1.0f);
+
+    up1In.history = up1Even.size - 1;          // 31
+    up2In.history = up2Even.size - 1;          // 16
+    down1InEven.history = down1Even.size - 1;  // 31
+    down1InOdd.history = down1Odd.size;        // 31
+    down2InEven.history = down2Even.size - 1;  // 16
+    down2InOdd.history = down2Odd.size;        // 16
+}
+
+void RunOversampler::Stream::advance (int length) noexcept
+{
+    std::memmove (x, x + length, sizeof (float) * (size_t) history);
+}
+
+void RunOversampler::clear() noexcept
+{
+    for (Stream* s : { &up1In, &up2In, &down1InEven, &down1InOdd, &down2InEven, &down2InOdd })
+        std::memset (s->x, 0, sizeof (s->x));
+}
+
+void RunOversampler::interpolate (const Branch& even, const Branch& odd, Stream& in, int n, float* out) noexcept
+{
+    float e[2 * kMaxRun + 4], o[2 * kMaxRun + 4];
+    applyBranch (even, in.x, in.history, n, e, false);
+    applyBranch (odd, in.x, in.history, n, o, false);
+    for (int i = 0; i < n; ++i)
+    {
+        out[2 * i] = e[i];
+        out[2 * i + 1] = o[i];
+    }
+    in.advance (n);
+}
+
+void RunOversampler::decimate (const Branch& even, const Branch& odd, Stream& inEven, Stream& inOdd, const float* in,
+                               int n, float* out) noexcept
+{
+    // Output m filters at in[2m]: the even taps meet the even samples up to
+    // it, the odd taps the odd samples before it.
+    float* e = inEven.run();
+    float* o = inOdd.run();
+    for (int m = 0; m < n; ++m)
+    {
+        e[m] = in[2 * m];
+        o[m] = in[2 * m + 1];
+    }
+    float y[2 * kMaxRun + 4];
+    applyBranch (even, inEven.x, inEven.history, n, y, false);
+    applyBranch (odd, inOdd.x, inOdd.history - 1, n, y, true);
+    std::memcpy (out, y, sizeof (float) * (size_t) n);
+    inEven.advance (n);
+    inOdd.advance (n);
+}
+
+void RunOversampler::upsample (const float* in, int n, int factor, float* out) noexcept
+{
+    if (factor == 1)
+    {
+        std::memcpy (out, in, sizeof (float) * (size_t) n);
+        return;
+    }
+    if (factor != 2 && factor != 4)
+        return;
+
+    std::memcpy (up1In.run(), in, sizeof (float) * (size_t) n);
+    if (factor == 2)
+    {
+        interpolate (up1Even, up1Odd, up1In, n, out);
+        return;
+    }
+    interpolate (up1Even, up1Odd, up1In, n, up2In.run());
+    interpolate (up2Even, up2Odd, up2In, 2 * n, out);
+}
+
+void RunOversampler::downsample (const float* in, int n, int factor, float* out) noexcept
+{
+    if (factor == 1)
+    {
+        std::memcpy (out, in, sizeof (float) * (size_t) n);
+        return;
+    }
+    if (factor == 2)
+    {
+        decimate (down1Even, down1Odd, down1InEven, down1InOdd, in, n, out);
+    }
+    else if (factor == 4)
+    {
+        float mid[2 * kMaxRun];
+        decimate (down2Even, down2Odd, down2InEven, down2InOdd, in, 2 * n, mid);
+        decimate (down1Even, down1Odd, down1InEven, down1InOdd, mid, n, out);
+    }
+}
+} // namespace zorbel
