@@ -358,19 +358,42 @@ TEST (OrbelSculptDisplay, DrawnCurvesMatchTheEnginesMeasuredResponse)
     EXPECT_LT (d.curveDb (14000.0f, false), -4.0f);
 }
 
+TEST (OrbelSculptDisplay, SwitchedOffTheLiveCurveKeepsTheEnginesLastGains)
+{
+    SculptRig rig;
+    auto& proc = *rig.single;
+    rig.set ("tsdyn", 0.0f);
+    rig.set ("tssub", 9.0f);
+    proc.prepareToPlay (48000.0, 480);
+    auto& d = rig.d();
+    measuredGainDb (proc, 1000.0f);
+    const float boosted = d.curveDb (40.0f, true);
+    EXPECT_NEAR (boosted, d.curveDb (40.0f, false), 0.05f);
+    EXPECT_GT (boosted, 6.0f);
+
+    rig.set ("tson", 0.0f);
+    rig.set ("tssub", 0.0f);
+    measuredGainDb (proc, 1000.0f);
+    EXPECT_NEAR (d.curveDb (40.0f, false), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ (d.curveDb (40.0f, true), boosted);
+    EXPECT_FLOAT_EQ (d.nodePos (0).y, kYc);
+}
+
 TEST (OrbelSculptDisplay, NonFiniteLiveGainsAndRatesNeverReachTheDrawing)
 {
     SculptRig rig;
     auto& d = rig.d();
     auto& e = rig.engine();
-    const float reference = d.curveDb (1000.0f, true);
+    e.sculptGainNow[0].store (6.0f); // a band that must survive a bad neighbour
+    const float reference = d.curveDb (40.0f, true);
+    ASSERT_GT (reference, 3.0f);
     for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                        -std::numeric_limits<float>::infinity() })
     {
         e.sculptGainNow[1].store (bad);
         for (float f : { 20.0f, 320.0f, 20000.0f })
             EXPECT_TRUE (std::isfinite (d.curveDb (f, true))) << bad << " " << f;
-        EXPECT_FLOAT_EQ (d.curveDb (1000.0f, true), reference) << bad;
+        EXPECT_FLOAT_EQ (d.curveDb (40.0f, true), reference) << bad; // the bad band counts as 0 dB
         Rig::render (d);
     }
     e.sculptGainNow[1].store (0.0f);
