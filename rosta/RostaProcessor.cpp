@@ -1,17 +1,17 @@
 #include "rosta/RostaProcessor.h"
 #include "core/host/ParamUtil.h"
-#include "ui/ZEditor.h"
+#include "editors/RostaPanel.h"
 #include "rosta/RostaPreset.h"
-#include "ui/ProductNamePanel.h"
+#include "ui/ZEditor.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
     constexpr const char* kProductId = "Z-ROSTA";
     constexpr int kMinScratch = 4096;
-    constexpr float kDesignHeight = 816.0f;
 
     const juce::Identifier kStateType ("STATE");
     const juce::Identifier kUiTabKey ("uiTab");
@@ -81,6 +81,7 @@ RostaProcessor::RostaProcessor()
     dunvelPm.stateKeyPrefix = kStations[kDunvel].stateKeyPrefix;
     orbelPm.stateKeyPrefix = kStations[kOrbel].stateKeyPrefix;
 
+    ParamUtil::bindCache (seriesCache, apvts, rostaDefs(), {});
     bypassParam = apvts.getParameter ("bypass");
     orderValue = apvts.getRawParameterValue ("order");
     for (int s = 0; s < kNumStations; ++s)
@@ -150,6 +151,11 @@ const FactoryPresetList& RostaProcessor::stationPresets (int station)
 std::vector<std::pair<juce::String, juce::String>> RostaProcessor::namesOf (const FactoryPresetList& presets)
 {
     return PresetManager::factoryItems (presets);
+}
+
+int RostaProcessor::orderIndex() const noexcept
+{
+    return (int) std::lround (readParam (seriesCache, rostaDefs()[0], 0));
 }
 
 bool RostaProcessor::isStationActive (int station) const noexcept
@@ -244,9 +250,7 @@ void RostaProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBy
     const int mainChannels = std::min (getMainBusNumInputChannels(), buffer.getNumChannels());
     if (mainChannels > 0)
     {
-        const float orderRaw = orderValue != nullptr ? orderValue->load (std::memory_order_relaxed) : 0.0f;
-        const int order = std::isfinite (orderRaw) ? (int) std::clamp (std::lround (orderRaw), 0L, 5L) : 0;
-        const Sequence& sequence = orderOf (order);
+        const Sequence& sequence = orderOf (orderIndex());
 
         std::array<bool, kNumStations> active {};
         for (int s = 0; s < kNumStations; ++s)
@@ -355,9 +359,7 @@ bool RostaProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* RostaProcessor::createEditor()
 {
-    auto panel = zui::ProductNamePanel::make (kProductId, rostaPm);
-    panel->designHeight = kDesignHeight;
-    return new ZEditor (*this, std::move (panel));
+    return new ZEditor (*this, std::make_unique<zui::RostaPanel> (*this));
 }
 
 //==============================================================================
@@ -448,5 +450,17 @@ void RostaProcessor::setStateInformation (const void* data, int sizeInBytes)
     dunvelPm.readState (apvts.state);
     orbelPm.readState (apvts.state);
     readUiScale (apvts.state);
-    uiTab.store ((int) apvts.state.getProperty (kUiTabKey, 0));
+    uiTab.store (storedTab (apvts.state.getProperty (kUiTabKey, 0)));
+}
+
+int RostaProcessor::storedTab (const juce::var& stored) noexcept
+{
+    // Kept as stored (the panel clamps to a tab), but limited to the int
+    // range first: converting a huge or non-finite number is undefined.
+    const double v = static_cast<double> (stored);
+    if (! std::isfinite (v))
+        return 0;
+    constexpr double lo = (double) std::numeric_limits<int>::min();
+    constexpr double hi = (double) std::numeric_limits<int>::max();
+    return static_cast<int> (std::clamp (v, lo, hi));
 }

@@ -3,6 +3,7 @@
 #include "core/dsp/SoftBypass.h"
 #include "core/host/ZProcessorBase.h"
 #include "core/params/FactoryPreset.h"
+#include "core/params/ParamCache.h"
 #include "core/params/ParamDef.h"
 #include "core/presets/PresetManager.h"
 #include "engines/brask/ZBraskEngine.h"
@@ -115,6 +116,14 @@ public:
     /** (name, category) of each factory preset, in list order. */
     static std::vector<std::pair<juce::String, juce::String>> namesOf (const FactoryPresetList& presets);
 
+    /** The "order" value rounded, 0..5: out-of-range values are clamped and a
+        value that is not finite reads as the default first. Any thread. */
+    int orderIndex() const noexcept;
+
+    /** A stored "uiTab" as an int: unchanged when it fits, clamped to the
+        int range when it does not, 0 when it is not a finite number. */
+    static int storedTab (const juce::var& stored) noexcept;
+
     /** Switch on and own bypass off, from the raw values. Any thread. */
     bool isStationActive (int station) const noexcept;
 
@@ -152,6 +161,7 @@ private:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout();
 
+    ParamCache seriesCache; // the rostaDefs rows by raw value
     std::array<SoftBypass, kNumStations> stationFade;
     SoftBypass masterFade;
     juce::AudioBuffer<float> dryIn;
