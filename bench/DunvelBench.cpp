@@ -3,10 +3,12 @@
 // saturation, limiter), as it comes, and with every stage off, at 48 and
 // 96 kHz.
 //
-//   DunvelBench [--seconds N] [--runs N] [--only TEXT] [--rate HZ]
+//   DunvelBench [--seconds N] [--runs N] [--only TEXT] [--rate HZ] [--block N]
+//               [--set ID=VALUE]...
 //
 // --only keeps the settings whose name contains TEXT, e.g. to count one of
-// them under callgrind with --runs 1.
+// them under callgrind with --runs 1; --set (repeatable) measures the
+// defaults with those rows changed instead of the fixed settings.
 #include "engines/dunvel/ZDunvelEngine.h"
 #include <algorithm>
 #include <array>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -89,9 +92,11 @@ double measure (const Setting& s, double rate, int block, int seconds)
 
 int main (int argc, char** argv)
 {
-    int seconds = 10, runs = 3;
+    int seconds = 10, runs = 3, block = 512;
     double onlyRate = 0.0;
     const char* only = "";
+    std::vector<std::string> ids;
+    Setting custom { "the defaults with --set", {} };
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp (argv[i], "--seconds") == 0)
@@ -102,7 +107,23 @@ int main (int argc, char** argv)
             only = argv[i + 1];
         else if (std::strcmp (argv[i], "--rate") == 0)
             onlyRate = std::atof (argv[i + 1]);
+        else if (std::strcmp (argv[i], "--block") == 0)
+            block = std::max (1, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--set") == 0)
+        {
+            const char* eq = std::strchr (argv[i + 1], '=');
+            if (eq == nullptr || findParamRow (ZDunvelEngine::paramDefs(), std::string (argv[i + 1], (size_t) (eq - argv[i + 1])).c_str()) < 0)
+            {
+                std::fprintf (stderr, "--set wants ID=VALUE with a DUNVEL parameter id\n");
+                return 2;
+            }
+            ids.emplace_back (argv[i + 1], (size_t) (eq - argv[i + 1]));
+            custom.values.push_back ({ nullptr, (float) std::atof (eq + 1) });
+        }
     }
+    // The ids live in `ids` now that it has stopped growing.
+    for (size_t k = 0; k < ids.size(); ++k)
+        custom.values[k].first = ids[k].c_str();
 
 #if defined(__SSE__)
     // The processor runs every block with flush-to-zero and denormals-are-zero.
@@ -119,16 +140,24 @@ int main (int argc, char** argv)
           { { "p1on", 0.0f }, { "p2on", 0.0f }, { "wkon", 0.0f }, { "limiter", 0.0f } } },
     };
 
-    std::printf ("DUNVEL engine real-time factor (audio seconds per CPU second), block 512\n");
-    for (double rate : { 48000.0, 96000.0 })
+    std::vector<const Setting*> chosen;
+    if (custom.values.empty())
         for (const auto& s : settings)
+            chosen.push_back (&s);
+    else
+        chosen.push_back (&custom);
+
+    std::printf ("DUNVEL engine real-time factor (audio seconds per CPU second), block %d\n", block);
+    for (double rate : { 48000.0, 96000.0 })
+        for (const Setting* setting : chosen)
         {
+            const Setting& s = *setting;
             if (std::strstr (s.name, only) == nullptr || (onlyRate > 0.0 && rate != onlyRate))
                 continue;
             // Best of several runs, so a busy machine disturbs the figure less.
             double rtf = 0.0;
             for (int run = 0; run < runs; ++run)
-                rtf = std::max (rtf, measure (s, rate, 512, seconds));
+                rtf = std::max (rtf, measure (s, rate, block, seconds));
             std::printf ("  %6.0f Hz  %-48s  %8.1fx  (%.3f%% of one core)\n", rate, s.name, rtf, 100.0 / rtf);
         }
     return 0;

@@ -57,22 +57,26 @@ public:
         else
         {
             const bool side = mode == Mode::sidechain;
+            // On locals, as every follower here: members could alias l and r.
+            float det = p1DetEnv, slow = p1SlowEnv;
             for (int i = 0; i < n; ++i)
             {
                 if (side)
                 {
                     const float level = 0.5f * (std::fabs (sanitise (scL[i])) + std::fabs (sanitise (scR[i])));
-                    followAr (p1DetEnv, level, detAttack, detRelease);
+                    followAr (det, level, detAttack, detRelease);
                 }
                 else
                 {
                     const float level = 0.5f * (std::fabs (l[i]) + std::fabs (r[i]));
-                    followAr (p1DetEnv, level, detAttack, detRelease);
-                    follow (p1SlowEnv, level, slowCoef);
+                    followAr (det, level, detAttack, detRelease);
+                    follow (slow, level, slowCoef);
                 }
-                a[i] = p1DetEnv;
-                b[i] = p1SlowEnv;
+                a[i] = det;
+                b[i] = slow;
             }
+            p1DetEnv = det;
+            p1SlowEnv = slow;
             levelToDb<M> (a, a, n);
             if (! side)
                 levelToDb<M> (b, b, n);
@@ -84,24 +88,29 @@ public:
             }
         }
 
+        float fast = punchFastEnv, slow = punchSlowEnv;
         for (int i = 0; i < n; ++i)
         {
             const float p = 0.5f * (std::fabs (l[i]) + std::fabs (r[i]));
-            followAr (punchFastEnv, p, punchFastAttack, punchFastRelease);
-            followAr (punchSlowEnv, p, punchSlowAttack, punchSlowRelease);
-            const float ratio = punchFastEnv / (punchSlowEnv > 1.0e-5f ? punchSlowEnv : 1.0e-5f);
+            followAr (fast, p, punchFastAttack, punchFastRelease);
+            followAr (slow, p, punchSlowAttack, punchSlowRelease);
+            const float ratio = fast / (slow > 1.0e-5f ? slow : 1.0e-5f);
             punch[i] = clampf (ratio - 1.0f, 0.0f, 3.0f) * punchAmount;
         }
+        punchFastEnv = fast;
+        punchSlowEnv = slow;
 
         reductionToGain<M> (duck, a, n);
+        float gain = p1Gain;
         for (int i = 0; i < n; ++i)
         {
-            p1Gain = p1Gain + 0.35f * (a[i] - p1Gain);
-            const float g = p1Gain * (1.0f + 0.9f * punch[i]) * makeup;
+            gain = gain + 0.35f * (a[i] - gain);
+            const float g = gain * (1.0f + 0.9f * punch[i]) * makeup;
             l[i] *= g;
             r[i] *= g;
-            b[i] = p1Gain;
+            b[i] = gain;
         }
+        p1Gain = gain;
 
         levelToDb<M> (b, duckDb, n);
         for (int i = 0; i < n; ++i)

@@ -51,11 +51,15 @@ public:
 
         float lowL[kChunk], lowR[kChunk], highL[kChunk], highR[kChunk], env[kChunk];
         crossover.process (l, r, lowL, lowR, highL, highR, n);
+        // The followers run on locals: a member could alias l and r, which
+        // would put a store and a load on every step of the recursion.
+        float slam = slamEnv;
         for (int i = 0; i < n; ++i)
         {
-            followAr (slamEnv, 0.5f * (std::fabs (lowL[i]) + std::fabs (lowR[i])), slamAttack, slamRelease);
-            env[i] = slamEnv;
+            followAr (slam, 0.5f * (std::fabs (lowL[i]) + std::fabs (lowR[i])), slamAttack, slamRelease);
+            env[i] = slam;
         }
+        slamEnv = slam;
 
         float e[kChunk], g[kChunk];
         levelToDb<M> (env, e, n);
@@ -83,16 +87,18 @@ public:
             lowSatAdaa[1].template process<M> (lowR, n, 2.2, 1.0, 0.6);
         }
 
+        float comp = compEnv;
         for (int i = 0; i < n; ++i)
         {
             l[i] = lowL[i] + highL[i];
             r[i] = lowR[i] + highR[i];
             const float aL = std::fabs (l[i]), aR = std::fabs (r[i]);
             const float peak = aL > aR ? aL : aR;
-            const float c = peak > compEnv ? compAttack : (compEnv > 0.25f ? compReleaseFast : compReleaseSlow);
-            follow (compEnv, peak, c);
-            env[i] = compEnv;
+            const float c = peak > comp ? compAttack : (comp > 0.25f ? compReleaseFast : compReleaseSlow);
+            follow (comp, peak, c);
+            env[i] = comp;
         }
+        compEnv = comp;
 
         float reduction[kChunk];
         levelToDb<M> (env, e, n);

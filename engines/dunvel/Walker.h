@@ -78,6 +78,52 @@ public:
             blockReduction = reduction;
     }
 
+    /** SYNC without the Chaos Trigger (no random draws), first half: the
+        step envelope, which does not listen to the signal, over n <= kChunk
+        samples. Leaves the envelope after each sample (for the history) and
+        the reduction it asks for (cross-pump included) to finishStep. */
+    void advanceStepsOver (const float* cross, const double* beat, int n, float* envelope, float* reduction) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            advanceSteps (beat[i]);
+            envelope[i] = walkerEnvelope;
+            reduction[i] = clampf (walkerEnvelope + cross[i] * crossAmount, 0.0f, 1.4f) * depth;
+        }
+    }
+
+    /** Second half, one pair at a time: the feedback, gain, make-up and
+        output of process for the reduction advanceStepsOver left. Kept a
+        single step so the caller can interleave it with work that does not
+        wait for it (this loop waits for its own output level every sample).
+        Skips the level's logarithm where the feedback amount is pinned at 0
+        or 1. Together the two halves give process's results. */
+    template <typename M>
+    void finishStep (float& l, float& r, float stepReduction) noexcept
+    {
+        // Below 0.0316 (-30 dBFS) the amount is 0 and above 1.0001 it is 1,
+        // whatever the last bits of the logarithm.
+        float f = feedbackEnv > 1.0001f ? 1.0f : 0.0f;
+        if (feedbackEnv > 0.0316f && feedbackEnv <= 1.0001f)
+            f = clampf ((levelToDb<M> (feedbackEnv) + 30.0f) / 30.0f, 0.0f, 1.0f);
+        const float reduction = stepReduction + feedbackDepth * f * f;
+
+        const float target = reductionToGain<M> (reduction);
+        walkerGain = walkerGain + (walkerGain > target ? 0.25f : 0.02f) * (target - walkerGain);
+        follow (walkerGrAverage, reduction, averageCoef);
+        const float makeupDb = 0.7f * walkerGrAverage;
+        const float g = walkerGain * dbToGain<M> (makeupDb < 15.0f ? makeupDb : 15.0f);
+
+        l *= g;
+        r *= g;
+        followAr (feedbackEnv, 0.5f * (std::fabs (l) + std::fabs (r)), feedbackAttack, feedbackRelease);
+        if (reduction > blockReduction)
+            blockReduction = reduction;
+    }
+
+    /** True when the two halves may stand for process: SYNC, no Chaos Trigger. */
+    bool stepsOnly() const noexcept { return ! chaoticMode && ! chaosOn; }
+
     /** OUT OF CONTROL: the attractor's step follows the output level. */
     bool chaotic() const noexcept { return chaoticMode; }
 

@@ -1,4 +1,5 @@
 #include "engines/dunvel/ZDunvelEngine.h"
+#include "engines/dunvel/DunvelFloatMath.h"
 #include "engines/dunvel/DunvelMath.h"
 
 using namespace zdunvel;
@@ -54,11 +55,11 @@ void ZDunvelEngine::process (float* left, float* right,
     // OUT OF CONTROL steps its attractor by the output level, which makes the
     // trajectory hang on the last bit of every stage: there the C library's
     // functions stay. Everywhere else the inline forms differ from them by
-    // less than an ulp.
+    // a few float ulps at most.
     if (walker.chaotic())
         run<LibmMath> (left, right, sidechainLeft, sidechainRight, numSamples);
     else
-        run<FastMath> (left, right, sidechainLeft, sidechainRight, numSamples);
+        run<FloatMath> (left, right, sidechainLeft, sidechainRight, numSamples);
 
     beatClock = beatClock + beatsPerSecond * static_cast<double> (numSamples) / static_cast<double> (sampleRate);
 }
@@ -117,10 +118,21 @@ void ZDunvelEngine::run (float* left, float* right,
         if (p2On)
             pumper2.process<M> (l, r, n);
 
+        float cross[kChunk], envelope[kChunk], stepReduction[kChunk];
+        const bool steps = wkOn && walker.stepsOnly();
+        if (steps)
+        {
+            for (int j = 0; j < n; ++j)
+                cross[j] = clampf (duck[j] / 24.0f, 0.0f, 1.0f);
+            walker.advanceStepsOver (cross, beat, n, envelope, stepReduction);
+        }
+
         for (int j = 0; j < n; ++j)
         {
             const int i = start + j;
-            if (wkOn)
+            if (steps)
+                walker.finishStep<M> (l[j], r[j], stepReduction[j]);
+            else if (wkOn)
                 walker.process<M> (l[j], r[j], clampf (duck[j] / 24.0f, 0.0f, 1.0f), beat[j], rng);
 
             float outL = sanitise ((dryL[j] + mixAmount * (l[j] - dryL[j])) * outputGain);
@@ -146,7 +158,7 @@ void ZDunvelEngine::run (float* left, float* right,
             outMaxL = std::fabs (outL) > outMaxL ? std::fabs (outL) : outMaxL;
             outMaxR = std::fabs (outR) > outMaxR ? std::fabs (outR) : outMaxR;
 
-            pushHistory (wkOn, chaosOn);
+            pushHistory (wkOn, chaosOn, steps ? envelope[j] : walker.walkerEnvelope);
         }
     }
 
@@ -169,7 +181,7 @@ void ZDunvelEngine::run (float* left, float* right,
     }
 }
 
-void ZDunvelEngine::pushHistory (bool walkerOn, bool chaosOn) noexcept
+void ZDunvelEngine::pushHistory (bool walkerOn, bool chaosOn, float envelope) noexcept
 {
     const int period = static_cast<int> (sampleRate / 160.0f);
     if (++historyCounter < period)
@@ -179,7 +191,7 @@ void ZDunvelEngine::pushHistory (bool walkerOn, bool chaosOn) noexcept
     float value = 0.0f;
     if (walkerOn)
     {
-        value = walker.walkerEnvelope;
+        value = envelope;
         if (chaosOn)
             value += (2.0f * rng.next() - 1.0f) * 0.6f;
         value = clampf (value, -1.0f, 1.4f);

@@ -83,7 +83,8 @@ private:
     void run (float* left, float* right, const float* sidechainLeft, const float* sidechainRight,
               int numSamples) noexcept;
 
-    void pushHistory (bool walkerOn, bool chaosOn) noexcept;
+    /** envelope: the Walker envelope after this sample (read when walkerOn). */
+    void pushHistory (bool walkerOn, bool chaosOn, float envelope) noexcept;
 
     zdsp::LookaheadLimiter outputLimiter;
     zdunvel::Pumper1 pumper1;
