@@ -201,6 +201,15 @@ juce::String BraskPanel::EqDisplay::infoText (int i) const
     return text;
 }
 
+juce::Rectangle<float> BraskPanel::EqDisplay::infoBox (int i) const
+{
+    const auto p = nodePos (i);
+    const float w = textWidth (Fonts::monoF (14.0f), infoText (i)) + 20.0f;
+    const float left = p.x - w / 2.0f < kLeft ? kLeft : juce::jmin (p.x - w / 2.0f, designWidth - 52.0f - w);
+    const float yMid = kTop + (designHeight - 42.0f) / 2.0f;
+    return { left, p.y < yMid ? p.y + 24.0f : p.y - 50.0f, w, 26.0f };
+}
+
 void BraskPanel::EqDisplay::tick()
 {
     const double rate = panel.processor.sampleRate.load (std::memory_order_relaxed);
@@ -401,11 +410,7 @@ void BraskPanel::EqDisplay::paintScaled (juce::Graphics& g)
     {
         const auto text = infoText (sel);
         const auto font = Fonts::monoF (14.0f);
-        const auto p = nodePos (sel);
-        const float w = textWidth (font, text) + 20.0f;
-        const float left = p.x - w / 2.0f < kLeft ? kLeft : juce::jmin (p.x - w / 2.0f, W - 52.0f - w);
-        const float top = p.y < yMid ? p.y + 24.0f : p.y - 50.0f;
-        const juce::Rectangle<float> box (left, top, w, 26.0f);
+        const auto box = infoBox (sel);
         g.setColour (alpha (theme.background, 0xeb));
         g.fillRoundedRectangle (box, 4.0f);
         g.setColour (alpha (bandColour (juce::jmin (sel, 11)), 0xcc));

@@ -216,11 +216,16 @@ void BraskPanel::EqDisplay::bandMenu (int band)
     auto menu = makeBandMenu (band);
     menu.setLookAndFeel (&getLookAndFeel()); // a menu window has no parent to take the panel's look from
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
-                        [safe = juce::Component::SafePointer<EqDisplay> (this), band, wasOn] (int result)
-                        {
-                            if (auto* d = safe.getComponent())
-                                d->menuAction (band, wasOn, result);
-                        });
+                        menuHandler (*this, band, wasOn));
+}
+
+std::function<void (int)> BraskPanel::EqDisplay::menuHandler (EqDisplay& display, int band, bool wasOn)
+{
+    return [safe = juce::Component::SafePointer<EqDisplay> (&display), band, wasOn] (int result)
+    {
+        if (auto* d = safe.getComponent())
+            d->menuAction (band, wasOn, result);
+    };
 }
 
 void BraskPanel::EqDisplay::menuAction (int band, bool wasOn, int result)

@@ -6,6 +6,7 @@
 #include "ui/Toggle.h"
 #include "ui/ZPanel.h"
 #include <array>
+#include <functional>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
 
@@ -80,6 +81,10 @@ public:
 
         /** The information line of band i, e.g. "BAND 2  BELL   1.00 kHz   +3.0 dB   Q 0.90". */
         juce::String infoText (int i) const;
+        /** Where band i's information box goes: under a node above the 0 dB
+            line, over one below it, centred on the node and kept inside the
+            plot's width where it fits. */
+        juce::Rectangle<float> infoBox (int i) const;
 
         /** Sets the band count (3..12); new bands go into the widest gaps. */
         void setCount (int n);
@@ -91,6 +96,9 @@ public:
             on when the menu opened). Nothing for a band at or above the
             current count: the count may have shrunk while the menu was open. */
         void menuAction (int band, bool wasOn, int result);
+        /** The menu's result callback: menuAction on the display while it
+            exists, nothing once it is gone. */
+        static std::function<void (int)> menuHandler (EqDisplay& display, int band, bool wasOn);
 
         BraskPanel& panel;
         /** on, type, freq, gain and q of bands b1..b12. */
