@@ -3,10 +3,9 @@
 // scope's automatic gain, correlation and balance smoothing, values that are
 // not finite kept out of the drawing, and a few probed pixels.
 #include "editors/OrbelWaterfall.h"
-#include "plugin/OrbelProduct.h"
 #include "plugin/ZProcessor.h"
 #include "rosta/RostaProcessor.h"
-#include "tests/editors/PanelRig.h"
+#include "tests/editors/OrbelRig.h"
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,13 +13,7 @@
 
 namespace
 {
-struct OrbelStation
-{
-    static constexpr const char* prefix = "o_";
-    static constexpr auto engine = &RostaProcessor::orbelEngine;
-    static constexpr auto presets = &RostaProcessor::orbelPm;
-};
-using Rig = editortest::PanelRig<ZOrbelEngine, zui::OrbelPanel, OrbelStation>;
+using Rig = editortest::OrbelRig;
 using Waterfall = zui::OrbelPanel::Waterfall;
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -429,6 +422,46 @@ TEST (OrbelWaterfallPixels, HistoryShowsTheChosenSignalInItsColour)
             amber = amber || editortest::near (img.getPixelAt (x + dx, peakY + dy), t.accent2, 40);
     EXPECT_TRUE (amber);
     EXPECT_EQ (img.getPixelAt (x, y), out);
+}
+
+TEST (OrbelWaterfallPixels, GoniometerPinsPointsBeyondTheFrameToItsEdge)
+{
+    // After silence the gain is near 9000: a returning tone overshoots far.
+    Rig quiet, rig;
+    auto& w = screen (rig);
+    fillRings (rig.engine(), [] (int) { return 0.0f; }, [] (int) { return 0.0f; });
+    ticks (rig, 2 * 100);
+    const auto tone = [] (int n) { return 0.5f * (float) std::sin (kTwoPi * n / 997.0); };
+    fillRings (rig.engine(), tone, tone);
+    ticks (rig, 2);
+    EXPECT_GT (w.scopeGain, 1000.0f);
+    const auto base = render (quiet), img = render (rig);
+    const auto lift = [&] (int x, int y) { return img.getPixelAt (x, y).getGreen() - base.getPixelAt (x, y).getGreen(); };
+    // The square runs from 218 to 322 (y = +1 .. -1); points sit at its top
+    // and bottom edge and nowhere above or below it.
+    EXPECT_GT (lift (310, 218), 40);
+    EXPECT_GT (lift (310, 322), 40);
+    for (int y : { 212, 215, 216, 324, 326 })
+        EXPECT_LT (lift (310, y), 5) << y;
+}
+
+TEST (OrbelWaterfallPixels, TargetMarkerFollowsTheTargetParameterAlsoAsAStation)
+{
+    for (const bool station : { false, true })
+    {
+        SCOPED_TRACE (station ? "station" : "single");
+        Rig rig (station);
+        const auto& t = rig.panel->theme;
+        for (const float target : { -20.0f, -14.0f, -6.0f })
+        {
+            rig.set ("amtarget", target);
+            const auto img = render (rig);
+            const int y = juce::roundToInt (Waterfall::loudnessY (target));
+            EXPECT_TRUE (editortest::near (img.getPixelAt (569, y), t.accent2, 12)) << target;
+            EXPECT_FALSE (editortest::near (img.getPixelAt (569, y + 12), t.accent2, 40)) << target;
+            EXPECT_FALSE (editortest::near (img.getPixelAt (569, y - 12), t.accent2, 40)) << target;
+        }
+    }
 }
 
 TEST (OrbelWaterfallPixels, UnusableValuesDrawLikeSilence)
