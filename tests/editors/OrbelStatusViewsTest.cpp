@@ -200,6 +200,37 @@ TEST (OrbelSmartScreen, TargetRowOfEachStyleAroundZero)
     EXPECT_EQ (views::targetPoints (7), views::targetPoints (3));
 }
 
+TEST (OrbelSmartScreen, DashedTargetPassesThroughTheStylesPoints)
+{
+    Rig rig;
+    const views::TargetAxes axes (targetRect);
+    const float scale = 4.0f;
+    // The dashed target is the only grey ink in the upper part of the screen
+    // (the grid is green, the correction amber, the legend lies lower).
+    const auto grey = [] (juce::Colour c)
+    {
+        return c.getRed() > 100 && c.getGreen() > 100 && c.getBlue() > 100
+               && std::abs (c.getRed() - c.getBlue()) < 40;
+    };
+    for (int style = 0; style < 4; ++style)
+    {
+        rig.set ("amstyle", (float) style);
+        const auto img = renderTarget (rig, scale);
+        const auto points = views::targetPoints (style);
+        for (int i = 0; i < 5; ++i) // the 14 kHz point sits in the legend line
+        {
+            const float px = axes.x (zorbel::kMatchFreq[i]), py = axes.y (points[(size_t) i]);
+            float nearest = 1.0e9f;
+            for (int y = (int) ((py - 6.0f) * scale); y < (int) ((py + 6.0f) * scale); ++y)
+                for (int x = (int) ((px - 6.0f) * scale); x < (int) ((px + 6.0f) * scale); ++x)
+                    if (x >= 0 && y >= 0 && x < img.getWidth() && y < img.getHeight() && grey (img.getPixelAt (x, y)))
+                        nearest = juce::jmin (nearest, std::hypot (((float) x + 0.5f) / scale - px,
+                                                                   ((float) y + 0.5f) / scale - py));
+            EXPECT_LT (nearest, 1.5f) << "style " << style << " band " << i;
+        }
+    }
+}
+
 TEST (OrbelSmartScreen, MeasuredCurveAppearsOnceAnAnalysisPublishedLevels)
 {
     Rig rig;
