@@ -67,10 +67,19 @@ public:
     /** Tooltip of a bare id, "" for an id without one. */
     static const char* orbelTip (const juce::String& id);
 
+    /** Raw value of the parameter with the bare id through the engine's
+        parameter cache, limited to its row (the default when not finite);
+        0 for an id without a row. */
+    float raw (const char* id) const noexcept;
+
     void paintBase (juce::Graphics& g) override;
     void tick() override;
 
 private:
+    /** Takes a finished Smart Analyze result once and writes amg1..amg6 and
+        amgain, each clamped to its row inside its own change gesture. */
+    void applyLearnResult();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrbelPanel)
 };
 
