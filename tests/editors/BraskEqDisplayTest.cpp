@@ -154,6 +154,25 @@ TEST (BraskEqCurves, SummedCurveMatchesTheEnginesMeasuredGainAndIsDrawnThere)
     EXPECT_NEAR ((float) bestY + 0.5f, eq.yOf (measured), 1.5f);
 }
 
+TEST (BraskEqCurves, DesignedAtTheProcessorsSampleRate)
+{
+    // Near the top of the band the response depends on the rate.
+    Rig rig;
+    neutral (rig);
+    auto& eq = *rig.panel->eq;
+    rig.set ("bands", 3);
+    setBand (rig, 0, 0, 12000.0f, 9.0f, 2.0f);
+    setBand (rig, 1, 4, 15000.0f, 0.0f, 0.9f);
+    rig.set ("b3on", 0.0f);
+    for (double rate : { 44100.0, 96000.0 })
+    {
+        const float measured = measuredGainDb (*rig.single, 16000.0, rate);
+        eq.tick();
+        EXPECT_FLOAT_EQ (eq.displayRate, (float) rate);
+        EXPECT_NEAR (eq.summedDb (16000.0f, true), measured, 0.1f) << rate;
+    }
+}
+
 TEST (BraskEqCurves, AShiftedBandMovesTheLiveSumAndLeavesTheSetSum)
 {
     Rig rig;

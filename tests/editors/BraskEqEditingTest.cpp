@@ -417,6 +417,23 @@ TEST (BraskEqMenu, HandlerDoesNothingOnceTheScreenIsGone)
     EXPECT_TRUE (gestures.none());
 }
 
+TEST (BraskEqStation, EditsTheStationsPrefixedParameters)
+{
+    Rig rig (true);
+    auto& eq = *rig.panel->eq;
+    EXPECT_EQ (eq.countParam.param->getParameterID(), "b_bands");
+    EXPECT_EQ (eq.bandParams[11][4].param->getParameterID(), "b_b12q");
+    rig.set ("bands", 6);
+    Gestures gestures (rig);
+    eq.mouseDoubleClick (at (eq, { 530.0f, 116.0f }, left, {}, 2));
+    EXPECT_FLOAT_EQ (value (rig, "bands"), 7.0f);
+    EXPECT_NEAR (value (rig, "b7gain"), 6.0f, 1e-3f);
+    EXPECT_TRUE (gestures.onePairEach ({ "b7on", "b7type", "b7freq", "b7gain", "b7q", "bands" }));
+    auto& tabs = *rig.panel->bandTabs;
+    tabs.mouseUp (widgettest::mouseEvent (tabs, { 100.0f, 15.0f }, {}));
+    EXPECT_FLOAT_EQ (value (rig, "bands"), 3.0f);
+}
+
 TEST (BraskEqCount, NewBandsGoIntoTheWidestGapWithNeutralSettings)
 {
     Rig rig;

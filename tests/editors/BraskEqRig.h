@@ -85,23 +85,23 @@ inline juce::MouseEvent at (EqDisplay& eq, juce::Point<float> p,
 
 /** The engine's gain in dB at freqHz, measured with a sine through the
     processor (both channels) once the bands have settled. The processor is
-    prepared at 48 kHz here. */
-inline float measuredGainDb (ZProcessor<ZBraskEngine>& proc, double freqHz)
+    prepared at the given rate here. */
+inline float measuredGainDb (ZProcessor<ZBraskEngine>& proc, double freqHz, double rate = 48000.0)
 {
     constexpr int block = 480;
-    proc.prepareToPlay (48000.0, block);
+    proc.prepareToPlay (rate, block);
     juce::AudioBuffer<float> buffer (juce::jmax (proc.getTotalNumInputChannels(), proc.getTotalNumOutputChannels()),
                                      block);
     juce::MidiBuffer midi;
     double sumIn = 0.0, sumOut = 0.0;
-    const int settle = 48000, measure = 48000;
+    const int settle = (int) rate, measure = (int) rate;
     for (int start = 0; start < settle + measure; start += block)
     {
         buffer.clear();
         for (int i = 0; i < block; ++i)
         {
             const float x = (float) (0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * freqHz
-                                                     * (double) (start + i) / 48000.0));
+                                                     * (double) (start + i) / rate));
             buffer.setSample (0, i, x);
             buffer.setSample (1, i, x);
             if (start >= settle)
