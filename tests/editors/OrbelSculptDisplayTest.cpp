@@ -295,6 +295,10 @@ TEST (OrbelSculptDisplay, MousePositionsAreDividedByTheScaleAndTheStationBindsIt
     const auto node = d.nodePos (2);
     d.mouseMove (mouse (d, node * 2.0f));
     EXPECT_EQ (d.hoverNode, 2);
+    EXPECT_TRUE (d.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
+    d.mouseMove (mouse (d, (node + juce::Point<float> (0.0f, 20.0f)) * 2.0f));
+    EXPECT_EQ (d.hoverNode, -1);
+    EXPECT_TRUE (d.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
     rig.press (node * 2.0f);
     rig.drag ((node + juce::Point<float> (0.0f, -23.0f)) * 2.0f); // half of the upper half: +6 dB
     rig.release (node * 2.0f);
