@@ -1,4 +1,5 @@
 #include "engines/orbel/HarmonicGloss.h"
+#include "engines/orbel/GlossSine.h"
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
 #include <cmath>
@@ -13,18 +14,24 @@ int roundTrip (int factor) noexcept
     return factor == 4 ? 39 : (factor == 2 ? 31 : 0);
 }
 
-float clampArg (float v) noexcept
+/** std::clamp to -4.5..4.5 (NaN stays NaN) as two unconditional selections,
+    for one value or four lanes. */
+template <typename T>
+T clampArg (T v) noexcept
 {
-    return std::clamp (v, -4.5f, 4.5f);
+    const T low = lessSelect (v, T {} - 4.5f, T {} - 4.5f, v);
+    return lessSelect (T {} + 4.5f, low, T {} + 4.5f, low);
 }
 
 /** Rational tanh approximation, exact at 0 and reaching 1 at 3. */
-float rationalTanh (float v) noexcept
+template <typename T>
+T rationalTanh (T v) noexcept
 {
     return v * (27.0f + v * v) / (27.0f + 9.0f * v * v);
 }
 
-float P (float v) noexcept
+template <typename T>
+T P (T v) noexcept
 {
     return rationalTanh (clampArg (v));
 }
@@ -162,51 +169,95 @@ void HarmonicGloss::setUp (const BlockParams& p, float glowMacro, bool shelvesSt
     glow = std::min (p[kHgGlow] + 0.35f * glowMacro, 1.0f);
 }
 
-float HarmonicGloss::shape (Channel& c, float s) const noexcept
+void HarmonicGloss::shapeRun (Channel& c, float* s, int count) const noexcept
 {
-    float z;
+    // The memoryless parts of each character run over the whole run four
+    // lanes at a time (s and z have room up to the next multiple of four),
+    // the one-pole memories in order.
+    float z[4 * RunOversampler::kMaxRun];
+    const int lanes = (count + 3) & ~3;
+    for (int k = count; k < lanes; ++k)
+        s[k] = 0.0f;
+
     switch (character)
     {
         case tape:
         {
-            const float pv = P (drive * s * tapeGain) / tapeGain;
-            c.tapeLowPass += (pv - c.tapeLowPass) * (1.0f - tapeCoef);
-            if (std::fabs (c.tapeLowPass) < 1.0e-20f)
-                c.tapeLowPass = 0.0f;
-            z = 0.85f * c.tapeLowPass + 0.15f * pv;
+            for (int k = 0; k < lanes; k += 4)
+                storeLanes (z + k, P (drive * loadLanes (s + k) * tapeGain) / tapeGain);
+            float lp = c.tapeLowPass;
+            for (int k = 0; k < count; ++k)
+            {
+                const float pv = z[k];
+                lp += (pv - lp) * (1.0f - tapeCoef);
+                if (std::fabs (lp) < 1.0e-20f)
+                    lp = 0.0f;
+                z[k] = 0.85f * lp + 0.15f * pv;
+            }
+            c.tapeLowPass = lp;
             break;
         }
         case transformer:
         {
-            c.transformerLow += (s - c.transformerLow) * (1.0f - lowCoef);
-            if (std::fabs (c.transformerLow) < 1.0e-20f)
-                c.transformerLow = 0.0f;
-            const float q = P (drive * c.transformerLow * lowDrive) / lowDrive;
-            z = P (((s - c.transformerLow) * highGain + q) * postDrive);
+            float low = c.transformerLow;
+            for (int k = 0; k < count; ++k)
+            {
+                low += (s[k] - low) * (1.0f - lowCoef);
+                if (std::fabs (low) < 1.0e-20f)
+                    low = 0.0f;
+                z[k] = low;
+            }
+            for (int k = count; k < lanes; ++k)
+                z[k] = 0.0f;
+            c.transformerLow = low;
+            for (int k = 0; k < lanes; k += 4)
+            {
+                const GlossLanes lowBand = loadLanes (z + k);
+                const GlossLanes q = P (drive * lowBand * lowDrive) / lowDrive;
+                storeLanes (z + k, P (((loadLanes (s + k) - lowBand) * highGain + q) * postDrive));
+            }
             break;
         }
         case quantum:
         {
-            const float ds = drive * s;
-            z = P (ds) * (1.0f - 0.6f * texture)
-                + 0.6f * texture * std::sin ((float) M_PI / 2.0f * sineFactor * std::min (std::max (ds, -3.0f), 3.0f));
+            const float sineScale = (float) M_PI / 2.0f * sineFactor;
+            for (int k = 0; k < lanes; k += 4)
+            {
+                const GlossLanes ds = drive * loadLanes (s + k);
+                const GlossLanes limited = lessSelect (splat (3.0f), ds, splat (3.0f),
+                                                       lessSelect (ds, splat (-3.0f), splat (-3.0f), ds));
+                storeLanes (z + k, P (ds) * (1.0f - 0.6f * texture) + 0.6f * texture * glossSine (sineScale * limited));
+            }
             break;
         }
         case tube:
         default:
-            z = P (drive * s + bias) - P (bias);
+        {
+            const float atRest = P (bias);
+            for (int k = 0; k < lanes; k += 4)
+                storeLanes (z + k, P (drive * loadLanes (s + k) + bias) - atRest);
             break;
+        }
     }
-    z = s + (z * makeup - s) * wet;
+    for (int k = 0; k < lanes; k += 4)
+    {
+        const GlossLanes x = loadLanes (s + k);
+        storeLanes (z + k, x + (loadLanes (z + k) * makeup - x) * wet);
+    }
 
     // DC blocker at the base rate's coefficient, once per oversampled sample.
     // A runaway shaper value is dropped here; the memory keeps it only when it
     // is sane, so the following sample is whole again.
-    const float o = sanitize (z - c.dcX1 + dcCoef * c.dcY1);
-    const float az = std::fabs (z);
-    c.dcX1 = az < 1.0e6f ? z : 0.0f;  // also false for NaN
-    c.dcY1 = o;
-    return o;
+    float x1 = c.dcX1, y1 = c.dcY1;
+    for (int k = 0; k < count; ++k)
+    {
+        const float o = sanitize (z[k] - x1 + dcCoef * y1);
+        x1 = std::fabs (z[k]) < 1.0e6f ? z[k] : 0.0f;  // also false for NaN
+        y1 = o;
+        s[k] = o;
+    }
+    c.dcX1 = x1;
+    c.dcY1 = y1;
 }
 
 void HarmonicGloss::processChannel (Channel& c, float* x, int n) noexcept
@@ -235,8 +286,7 @@ void HarmonicGloss::processChannel (Channel& c, float* x, int n) noexcept
 
         // The shaper runs on the whole run at the high rate.
         c.oversampler.upsample (y, len, f, s);
-        for (int k = 0; k < f * len; ++k)
-            s[k] = shape (c, s[k]);
+        shapeRun (c, s, f * len);
         c.oversampler.downsample (s, len, f, r);
 
         for (int i = 0; i < len; ++i)

@@ -61,7 +61,8 @@ private:
     };
 
     void processChannel (Channel& c, float* x, int n) noexcept;
-    float shape (Channel& c, float s) const noexcept;
+    /** The character, dry/wet and DC blocker over `count` high-rate samples in place. */
+    void shapeRun (Channel& c, float* s, int count) const noexcept;
     void clearShapedPath() noexcept;
 
     float sampleRate = 48000.0f;
