@@ -28,18 +28,30 @@ public:
     template <typename M>
     void process (float* x, int n, double inScale, double postScale, double outScale) noexcept
     {
-        double u[64], f[64];
+        // u and f carry the previous sample in front, so the quotients,
+        // which do not depend on each other either, run as plain loops
+        // (two lanes at a time); the rare near-equal pairs take tanh after.
+        double u[65], f[65], t[64];
+        u[0] = u0;
+        f[0] = f0;
         for (int i = 0; i < n; ++i)
-            u[i] = inScale * (double) x[i];
-        M::logCosh (u, f, n);
+            u[i + 1] = inScale * (double) x[i];
+        M::logCosh (u + 1, f + 1, n);
+        bool near = false;
         for (int i = 0; i < n; ++i)
         {
-            const double d = u[i] - u0;
-            const double t = std::fabs (d) < 1.0e-5 ? std::tanh (0.5 * (u[i] + u0)) : (f[i] - f0) / d;
-            u0 = u[i];
-            f0 = f[i];
-            x[i] = static_cast<float> (outScale * t * postScale);
+            const double d = u[i + 1] - u[i];
+            t[i] = (f[i + 1] - f[i]) / d;
+            near = near || std::fabs (d) < 1.0e-5;
         }
+        if (near)
+            for (int i = 0; i < n; ++i)
+                if (std::fabs (u[i + 1] - u[i]) < 1.0e-5)
+                    t[i] = std::tanh (0.5 * (u[i + 1] + u[i]));
+        for (int i = 0; i < n; ++i)
+            x[i] = static_cast<float> (outScale * t[i] * postScale);
+        u0 = u[n];
+        f0 = f[n];
     }
 
     void reset() noexcept { u0 = f0 = 0.0; }

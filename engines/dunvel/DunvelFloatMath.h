@@ -6,20 +6,22 @@
 #include <emmintrin.h>
 #endif
 
-/** A third math form for the DUNVEL stages: FastMath's ln cosh; single
-    values (which the recursive loops wait for) by short table forms in
-    double; the array conversions (levels to dB and back over a chunk, which
-    no recursion waits for) in single precision, four lanes at a time:
+/** A third math form for the DUNVEL stages: single values (which the
+    recursive loops wait for) and ln cosh by short table forms in double;
+    the array conversions (levels to dB and back over a chunk, which no
+    recursion waits for) in single precision, four lanes at a time:
 
         exp (single value):  within 1 ulp of the exact value (relative error
                              below 3e-15 before the rounding to float);
         log (single value):  absolute error below 1e-13 before the rounding;
         exp (float arrays):  relative error below 3e-7 (2.5 ulp);
         log (float arrays):  absolute error below 1e-7 plus 2 ulp of the
+                             result;
+        logCosh (double):    absolute error below 1e-15 plus 1 ulp of the
                              result.
 
     Far below the -100 dB the output must keep to the exact forms: a gain
-    off by 3e-7 moves the signal by -130 dB. The tests measure both bounds.
+    off by 3e-7 moves the signal by -130 dB. The tests measure the bounds.
     Not for OUT OF CONTROL, whose trajectory depends on the last bit. */
 namespace zdunvel
 {
@@ -250,6 +252,92 @@ alignas (64) inline constexpr double kLogOfCentre[65] = {
     const double p = t + t2 * ((-0.5 + t * (1.0 / 3.0)) + t2 * (-0.25 + t * 0.2));
     return (kLogOfCentre[k] + (double) e * fastmath::kLn2) + p;
 }
+
+/** Table entries for two 64-bit lanes whose low 32 bits hold the indices. */
+[[gnu::always_inline]] inline fastmath::D1 lookup (const double* table, std::uint64_t bits) noexcept
+{
+    return { table[static_cast<std::uint32_t> (bits)] };
+}
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline fastmath::D2 lookup (const double* table, __m128i bits) noexcept
+{
+    const auto i0 = static_cast<std::uint32_t> (_mm_cvtsi128_si32 (bits));
+    const auto i1 = static_cast<std::uint32_t> (_mm_cvtsi128_si32 (_mm_srli_si128 (bits, 8)));
+    return { _mm_setr_pd (table[i0], table[i1]) };
+}
+#endif
+
+/** The bits of a double lane, and integer steps on them (64-bit lanes). */
+[[gnu::always_inline]] inline std::uint64_t bitsOf (fastmath::D1 x) noexcept
+{
+    std::uint64_t b;
+    std::memcpy (&b, &x.v, sizeof b);
+    return b;
+}
+[[gnu::always_inline]] inline std::uint64_t andBits (std::uint64_t b, std::uint64_t m) noexcept { return b & m; }
+[[gnu::always_inline]] inline std::uint64_t centreIndex (std::uint64_t b) noexcept
+{
+    return ((b & 0xFFFFFFFFFFFFFull) + (1ull << 45)) >> 46;
+}
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline __m128i bitsOf (fastmath::D2 x) noexcept { return _mm_castpd_si128 (x.v); }
+[[gnu::always_inline]] inline __m128i andBits (__m128i b, std::uint64_t m) noexcept
+{
+    return _mm_and_si128 (b, _mm_set1_epi64x (static_cast<long long> (m)));
+}
+[[gnu::always_inline]] inline __m128i centreIndex (__m128i b) noexcept
+{
+    return _mm_srli_epi64 (_mm_add_epi64 (_mm_and_si128 (b, _mm_set1_epi64x (0xFFFFFFFFFFFFFLL)),
+                                          _mm_set1_epi64x (1LL << 45)), 46);
+}
+#endif
+
+/** ln cosh u = |u| - ln 2 + ln (1 + e^(-2|u|)), continued by |u| - ln 2
+    above 18, by the two tables: e^(-2|u|) as 2^(j/32) 2^k e^r (|r| <= 0.0109,
+    to r^6, truncation below 3e-18 relative), ln v of v = 1 + e^(-2|u|) in
+    1..2 as ln c + ln (v / c) with c the nearest of 1 + k/64 (|t| <= 0.0078,
+    to t^7, truncation below 2e-18). Absolute error below 1e-15 plus an
+    ulp of the result: the ADAA
+    quotient, which divides by at least 1e-5, moves by less than 2e-10 for
+    it. Shorter than FastMath's series (which keep 4e-16). */
+template <typename V>
+[[gnu::always_inline]] inline V logCoshTable (V u) noexcept
+{
+    using fastmath::kLn2;
+    const V a = abs (u);
+    V x = V::all (-2.0) * a;
+    x = select (x < V::all (-40.0), V::all (-40.0), x);  // changes nothing below 18
+
+    const V shifter = V::all (6755399441055744.0);  // 1.5 * 2^52: n lands in the low bits
+    const V t = x * V::all (32.0 * fastmath::kLog2e) + shifter;
+    const V nd = t - shifter;
+    // n div 32 without integer shifts: nd / 32 - 15.5 / 32 rounds to it.
+    const V kd = roundNearest (nd * V::all (1.0 / 32.0) - V::all (15.5 / 32.0));
+    const V r = (x - nd * V::all (fastmath::kLn2Hi / 32.0)) - nd * V::all (fastmath::kLn2Lo / 32.0);
+    const V r2 = r * r;
+    const V r4 = r2 * r2;
+    const V e01 = V::all (1.0) + r;
+    const V e23 = V::all (0.5) + V::all (1.0 / 6.0) * r;
+    const V e45 = V::all (1.0 / 24.0) + V::all (1.0 / 120.0) * r;
+    const V e6 = V::all (1.0 / 720.0);
+    const V er = (e01 + e23 * r2) + (e45 + e6 * r2) * r4;
+    const V w = (lookup (kExp2Table, andBits (bitsOf (t), 31)) * er) * pow2 (kd);
+
+    const V v = V::all (1.0) + w;  // 1..2
+    V m { }, e { };
+    split (v, m, e);
+    const auto k = centreIndex (bitsOf (m));
+    const V q = m * lookup (kLogInverse, k) - V::all (1.0);
+    const V q2 = q * q;
+    const V q4 = q2 * q2;
+    const V l01 = q;  // q - q^2/2 + q^3/3 - ... - q^6/6 + q^7/7 by pairs
+    const V l23 = V::all (-0.5) + V::all (1.0 / 3.0) * q;
+    const V l45 = V::all (-0.25) + V::all (0.2) * q;
+    const V l67 = V::all (-1.0 / 6.0) + V::all (1.0 / 7.0) * q;
+    const V lq = (l01 + l23 * q2) + (l45 + l67 * q2) * q4;
+    const V lv = (lookup (kLogOfCentre, k) + e * V::all (kLn2)) + lq;
+    return select (V::all (18.0) < a, a - V::all (kLn2), (a - V::all (kLn2)) + lv);
+}
 } // namespace floatmath
 
 struct FloatMath
@@ -257,8 +345,18 @@ struct FloatMath
     /** Single values (the recursive loops wait for them) by the tables. */
     static float exp (float x) noexcept { return static_cast<float> (floatmath::expTable (x)); }
     static float log (float x) noexcept { return static_cast<float> (floatmath::logTable (x)); }
-    static double logCosh (double u) noexcept { return FastMath::logCosh (u); }
-    static void logCosh (const double* u, double* f, int n) noexcept { FastMath::logCosh (u, f, n); }
+    static double logCosh (double u) noexcept { return floatmath::logCoshTable (fastmath::D1 { u }).v; }
+
+    static void logCosh (const double* u, double* f, int n) noexcept
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 2 <= n; i += 2)
+            _mm_storeu_pd (f + i, floatmath::logCoshTable (fastmath::D2 { _mm_loadu_pd (u + i) }).v);
+#endif
+        for (; i < n; ++i)
+            f[i] = logCosh (u[i]);
+    }
 
     /** Array forms, four at a time where SSE2 is there; a tail of fewer
         than four runs the same kernel one lane at a time. */

@@ -96,9 +96,12 @@ inline void followAr (float& y, float x, float attack, float release) noexcept
     follow (y, x, x > y ? attack : release);
 }
 
+/** x limited to lo..hi (lo <= hi); a NaN passes. In two steps, each of
+    which is one SSE max or min instead of a branch. */
 inline float clampf (float x, float lo, float hi) noexcept
 {
-    return x < lo ? lo : (x > hi ? hi : x);
+    const float t = x < lo ? lo : x;
+    return t > hi ? hi : t;
 }
 
 /** Removes unusable sample values: not finite or |x| >= 1e6 becomes 0, and so

@@ -102,10 +102,12 @@ public:
     void finishStep (float& l, float& r, float stepReduction) noexcept
     {
         // Below 0.0316 (-30 dBFS) the amount is 0 and above 1.0001 it is 1,
-        // whatever the last bits of the logarithm.
+        // whatever the last bits of the logarithm. In between (dB + 30) / 30
+        // as 1 + ln * 20 / (30 ln 10): a multiply instead of a division on
+        // the loop's path, a float ulp apart.
         float f = feedbackEnv > 1.0001f ? 1.0f : 0.0f;
         if (feedbackEnv > 0.0316f && feedbackEnv <= 1.0001f)
-            f = clampf ((levelToDb<M> (feedbackEnv) + 30.0f) / 30.0f, 0.0f, 1.0f);
+            f = clampf (1.0f + 0.28952965460216789f * M::log (feedbackEnv), 0.0f, 1.0f);
         const float reduction = stepReduction + feedbackDepth * f * f;
 
         const float target = reductionToGain<M> (reduction);

@@ -143,3 +143,46 @@ TEST (DunvelFloatMath, SingleValuesByTable)
         EXPECT_NEAR (FloatMath::log (x), std::log ((double) x), 1.0e-7) << x;
     EXPECT_EQ (FloatMath::log (1.0f), 0.0f);
 }
+
+// ln cosh by the tables: absolute error below 1e-15 plus one ulp of the
+// result around 0 (where the ADAA
+// quotient divides small differences), at the branch to |u| - ln 2 and far
+// out; two lanes give the one-lane bits; quotients over a tiny step agree
+// with the C library's to float accuracy.
+TEST (DunvelFloatMath, LogCoshByTable)
+{
+    double worst = 0.0;
+    auto check = [&] (double u)
+    {
+        const long double truth = std::fabs (u) <= 18.0 ? std::log (std::cosh ((long double) u))
+                                                        : (long double) std::fabs (u) - 0.6931471805599453094L;
+        const double got = FloatMath::logCosh (u);
+        const double err = (double) std::fabs ((long double) got - truth);
+        const double ulp = std::nextafter (std::fabs (got), INFINITY) - std::fabs (got);
+        worst = std::max (worst, err - ulp);
+        ASSERT_LE (err, 1.0e-15 + ulp) << u;
+    };
+    for (double u = -40.0; u <= 40.0; u += 0.000917)
+        check (u);
+    for (double u = 1.0e-12; u < 2.0; u *= 1.01)
+        check (u), check (-u);
+    for (double u : { 0.0, 0.44068679350977147, 0.4406867935097716, 17.999999999, 18.0, 18.000000001 })
+        check (u);
+    std::printf ("logCosh by table: worst error beyond the result's ulp %.3g\n", worst);
+    EXPECT_EQ (FloatMath::logCosh (0.0), 0.0);
+
+    double u[63], f[63];
+    for (int i = 0; i < 63; ++i)
+        u[i] = (i - 31) * 0.77 * (i % 3 == 0 ? 1.0e-3 : 1.0);
+    FloatMath::logCosh (u, f, 63);
+    for (int i = 0; i < 63; ++i)
+        EXPECT_EQ (f[i], FloatMath::logCosh (u[i])) << u[i];
+
+    for (double v : { 0.001, 0.3, 1.7, 6.0, 15.0 })
+    {
+        const double d = 2.0e-5;
+        const double q = (FloatMath::logCosh (v + d) - FloatMath::logCosh (v)) / d;
+        const double ql = (zdunvel::LibmMath::logCosh (v + d) - zdunvel::LibmMath::logCosh (v)) / d;
+        EXPECT_NEAR (q, ql, 1.0e-10) << v;
+    }
+}
