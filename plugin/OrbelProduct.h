@@ -3,7 +3,7 @@
 #include "core/host/ZProcessorBase.h"
 #include "core/presets/PresetManager.h"
 #include "plugin/ProductTraits.h"
-#include "ui/ProductNamePanel.h"
+#include "editors/OrbelPanel.h"
 
 /** Z-ORBEL: the processor template over the ORBEL engine. */
 template <>
@@ -11,9 +11,9 @@ struct ProductTraits<ZOrbelEngine>
 {
     static constexpr const char* productId = "Z-ORBEL";
 
-    static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState&, ZOrbelEngine&,
-                                                     PresetManager& presets, ZProcessorBase&)
+    static std::unique_ptr<zui::ZPanel> createPanel (juce::AudioProcessorValueTreeState& apvts, ZOrbelEngine& engine,
+                                                     PresetManager& presets, ZProcessorBase& processor)
     {
-        return zui::ProductNamePanel::make (productId, presets);
+        return std::make_unique<zui::OrbelPanel> (apvts, juce::String(), engine, presets, processor);
     }
 };
