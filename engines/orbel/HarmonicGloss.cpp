@@ -85,10 +85,10 @@ void HarmonicGloss::reset() noexcept
             s.clear();
         for (auto& s : c.exciterState)
             s.clear();
-        c.exciterAdaa.reset();
         c.tapeLowPass = c.transformerLow = 0.0f;
         c.dcX1 = c.dcY1 = 0.0f;
     }
+    exciterAdaa.reset();
     pathState = -1;
 }
 
@@ -260,41 +260,65 @@ void HarmonicGloss::shapeRun (Channel& c, float* s, int count) const noexcept
     c.dcY1 = y1;
 }
 
-void HarmonicGloss::processChannel (Channel& c, float* x, int n) noexcept
+void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
 {
     constexpr int maxRun = RunOversampler::kMaxRun;
     const int f = oversamplingFactor;
+    Channel& cl = channels[0];
+    Channel& cr = channels[1];
+    const PairCoefs exciter (exciterHighPass), pre (tiltPre), post (tiltPost);
+    PairState exciterIn (cl.exciterState[0], cr.exciterState[0]);
+    PairState exciterOut (cl.exciterState[1], cr.exciterState[1]);
+    PairState tiltIn (cl.tiltState[0], cr.tiltState[0]);
+    PairState tiltOut (cl.tiltState[1], cr.tiltState[1]);
+    const float glowGain = 1.6f * glow;
+
     for (int start = 0; start < n; start += maxRun)
     {
         const int len = std::min (maxRun, n - start);
-        float* const io = x + start;
-        float exc[maxRun], y[maxRun], r[maxRun], s[4 * maxRun];
+        float* const l = left + start;
+        float* const r = right + start;
+        float excL[maxRun], excR[maxRun], yL[maxRun], yR[maxRun], sL[4 * maxRun], sR[4 * maxRun];
 
         for (int i = 0; i < len; ++i)
         {
-            const float in = io[i];
-
             // Exciter: anti-aliased tanh of the content above 3.2 kHz, with
             // the linear part taken out again, high-passed once more.
-            const float h = tick (exciterHighPass, c.exciterState[0], in);
-            const float u = 4.0f * h;
-            const float e = 0.25f * (float) c.exciterAdaa.process ((double) u) - 0.25f * h;
-            exc[i] = c.exciterDelay.process (tick (exciterHighPass, c.exciterState[1], e));
+            const DoublePair h2 = tick (exciter, exciterIn, pairOf (l[i], r[i]));
+            const float hl = (float) h2[0], hr = (float) h2[1];
+            const DoublePair t = exciterAdaa.process (pairOf (4.0f * hl, 4.0f * hr));
+            float el = 0.25f * (float) t[0] - 0.25f * hl;
+            float er = 0.25f * (float) t[1] - 0.25f * hr;
+            tick (exciter, exciterOut, el, er);
+            excL[i] = cl.exciterDelay.process (el);
+            excR[i] = cr.exciterDelay.process (er);
 
-            y[i] = tick (tiltPre, c.tiltState[0], in);
+            yL[i] = l[i];
+            yR[i] = r[i];
+            tick (pre, tiltIn, yL[i], yR[i]);
         }
 
         // The shaper runs on the whole run at the high rate.
-        c.oversampler.upsample (y, len, f, s);
-        shapeRun (c, s, f * len);
-        c.oversampler.downsample (s, len, f, r);
+        cl.oversampler.upsample (yL, len, f, sL);
+        cr.oversampler.upsample (yR, len, f, sR);
+        shapeRun (cl, sL, f * len);
+        shapeRun (cr, sR, f * len);
+        cl.oversampler.downsample (sL, len, f, yL);
+        cr.oversampler.downsample (sR, len, f, yR);
 
         for (int i = 0; i < len; ++i)
         {
-            const float out = tick (tiltPost, c.tiltState[1], r[i]) + 1.6f * glow * exc[i];
-            io[i] = c.glossDelay.process (out);
+            float ol = yL[i], orr = yR[i];
+            tick (post, tiltOut, ol, orr);
+            l[i] = cl.glossDelay.process (ol + glowGain * excL[i]);
+            r[i] = cr.glossDelay.process (orr + glowGain * excR[i]);
         }
     }
+
+    exciterIn.storeTo (cl.exciterState[0], cr.exciterState[0]);
+    exciterOut.storeTo (cl.exciterState[1], cr.exciterState[1]);
+    tiltIn.storeTo (cl.tiltState[0], cr.tiltState[0]);
+    tiltOut.storeTo (cl.tiltState[1], cr.tiltState[1]);
 }
 
 void HarmonicGloss::process (float* left, float* right, int n) noexcept
@@ -308,7 +332,6 @@ void HarmonicGloss::process (float* left, float* right, int n) noexcept
         }
         return;
     }
-    processChannel (channels[0], left, n);
-    processChannel (channels[1], right, n);
+    processPair (left, right, n);
 }
 } // namespace zorbel

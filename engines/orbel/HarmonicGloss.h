@@ -1,7 +1,7 @@
 #pragma once
 #include "core/dsp/BiquadCoefs.h"
 #include "core/dsp/DelayLine.h"
-#include "core/dsp/AdaaTanh.h"
+#include "engines/orbel/AdaaPair.h"
 #include "engines/orbel/OrbelBiquad.h"
 #include "engines/orbel/OrbelParams.h"
 #include "engines/orbel/RunOversampler.h"
@@ -53,20 +53,23 @@ private:
         zdsp::DelayLine exciterDelay;
         BiquadState tiltState[2];     // tiltPre, tiltPost
         BiquadState exciterState[2];  // first and second exciter high-pass
-        zdsp::AdaaTanh exciterAdaa;
         float tapeLowPass = 0.0f;
         float transformerLow = 0.0f;
         float dcX1 = 0.0f;
         float dcY1 = 0.0f;
     };
 
-    void processChannel (Channel& c, float* x, int n) noexcept;
+    /** Both channels of a run through the shaped path: the filters and the
+        exciter's anti-aliasing side by side, the oversampled shaper channel
+        by channel. */
+    void processPair (float* left, float* right, int n) noexcept;
     /** The character, dry/wet and DC blocker over `count` high-rate samples in place. */
     void shapeRun (Channel& c, float* s, int count) const noexcept;
     void clearShapedPath() noexcept;
 
     float sampleRate = 48000.0f;
     Channel channels[2];
+    AdaaPair exciterAdaa;  // the exciter's anti-aliasing memories, left and right
     int oversamplingFactor = -1;
     bool on = true;
     int pathState = -1;  // 1 shaper, 0 bypass, -1 not yet chosen since reset
