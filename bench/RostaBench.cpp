@@ -3,12 +3,21 @@
 // against the three engines run alone on the same material in the same run
 // (their times added up), in blocks of 512 at 44.1, 48 and 96 kHz. The
 // difference is what the series adds: dry copies, station fades, master fade.
+//
+//   RostaBench [--seconds N] [--runs N] [--rate HZ] [--processor-only]
+//
+// Wall-clock figures on a shared machine are noisy; for an exact share run
+// the processor alone under callgrind (--processor-only --seconds 2 --runs 1)
+// and set RostaProcessor::processBlock against the engines' process calls
+// inside it.
 #include "rosta/RostaProcessor.h"
 #include "core/host/ParamUtil.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -19,8 +28,8 @@
 namespace
 {
 constexpr int kBlock = 512;
-constexpr int kSeconds = 10;
-constexpr int kRuns = 3;
+int kSeconds = 10;
+int kRuns = 3;
 
 double threadCpuSeconds()
 {
@@ -112,8 +121,27 @@ double timeEngine (EngineBase& engine, const Source& src, double rate)
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    double onlyRate = 0.0;
+    bool processorOnly = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (a == "--processor-only")
+            processorOnly = true;
+        else if (i + 1 < argc && a == "--seconds")
+            kSeconds = std::max (1, std::atoi (argv[++i]));
+        else if (i + 1 < argc && a == "--runs")
+            kRuns = std::max (1, std::atoi (argv[++i]));
+        else if (i + 1 < argc && a == "--rate")
+            onlyRate = std::atof (argv[++i]);
+        else
+        {
+            std::fprintf (stderr, "usage: RostaBench [--seconds N] [--runs N] [--rate HZ] [--processor-only]\n");
+            return 2;
+        }
+    }
     juce::ScopedJuceInitialiser_GUI juceInit;
 #if defined(__SSE__) || defined(__x86_64__)
     // The processors run every block with flush-to-zero and denormals-are-zero.
@@ -137,7 +165,15 @@ int main()
                  "rate", "BRASK", "DUNVEL", "ORBEL", "sum of 3", "Z-ROSTA", "overhead");
     for (double rate : { 44100.0, 48000.0, 96000.0 })
     {
+        if (onlyRate > 0.0 && rate != onlyRate)
+            continue;
         const Source src (rate);
+        if (processorOnly)
+        {
+            const double tr = timeProcessor (*rosta, src, rate);
+            std::printf ("  %6.0f Hz  %45s  %11.1fx\n", rate, "", kSeconds / tr);
+            continue;
+        }
         const double tb = timeEngine (*brask, src, rate);
         const double td = timeEngine (*dunvel, src, rate);
         const double to = timeEngine (*orbel, src, rate);
@@ -148,6 +184,8 @@ int main()
                      100.0 * (tr / sum - 1.0));
     }
 
+    if (processorOnly)
+        return 0;
     // What a switched-off station still costs: its dry copy and its fade.
     for (const char* id : { "bOn", "dOn", "oOn" })
         if (auto* p = rosta->apvts.getParameter (id))
