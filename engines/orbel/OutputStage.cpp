@@ -24,12 +24,12 @@ void OutputStage::reset() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        clipAdaa[ch].reset();
         peakAlignDelay[ch].clear();
         audioAlignDelay[ch].clear();
         limiterTp[ch].clear();
         outputTp[ch].clear();
     }
+    clipAdaa.reset();
     limiter.reset();
     outTruePeakHold = 0.0f;
     outMeter.reset();
@@ -52,14 +52,12 @@ void OutputStage::setUp (const BlockParams& p, float newOutGain) noexcept
 
 void OutputStage::process (float* left, float* right, int n) noexcept
 {
-    float* const channels[2] = { left, right };
-
     if (clipActive)
-        for (int ch = 0; ch < 2; ++ch)
+        for (int k = 0; k < n; ++k)
         {
-            float* x = channels[ch];
-            for (int k = 0; k < n; ++k)
-                x[k] = clipScale * (float) clipAdaa[ch].process ((double) (x[k] / clipScale));
+            const DoublePair t = clipAdaa.process (pairOf (left[k] / clipScale, right[k] / clipScale));
+            left[k] = clipScale * (float) t[0];
+            right[k] = clipScale * (float) t[1];
         }
 
     for (int k = 0; k < n; ++k)

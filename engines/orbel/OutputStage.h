@@ -3,7 +3,7 @@
 #include "core/dsp/LookaheadLimiter.h"
 #include "core/dsp/LoudnessMeter.h"
 #include "core/dsp/TPDetector.h"
-#include "core/dsp/AdaaTanh.h"
+#include "engines/orbel/AdaaPair.h"
 #include "engines/orbel/OrbelParams.h"
 
 namespace zorbel
@@ -65,7 +65,7 @@ private:
     float outGain = 1.0f;
     float blockMinGain = 1.0f;
 
-    zdsp::AdaaTanh clipAdaa[2];
+    AdaaPair clipAdaa;  // soft clip memories, left and right side by side
     zdsp::DelayLine peakAlignDelay[2];
     zdsp::DelayLine audioAlignDelay[2];
     zdsp::LookaheadLimiter limiter;

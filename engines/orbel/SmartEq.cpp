@@ -1,4 +1,5 @@
 #include "engines/orbel/SmartEq.h"
+#include "engines/orbel/BiquadPair.h"
 #include "engines/orbel/OrbelMath.h"
 #include <cmath>
 
@@ -58,21 +59,30 @@ void SmartEq::setUpAirShelf (float glow, bool shelvesStale) noexcept
 
 void SmartEq::process (float* left, float* right, int n) noexcept
 {
-    float* const channels[2] = { left, right };
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        float* x = channels[ch];
-        for (int i = 0; i < kNumMatchBands; ++i)
-            if (matchBandActive[i])
-                for (int k = 0; k < n; ++k)
-                    x[k] = tick (matchBands[i], matchBandState[ch][i], x[k]);
-
-        for (int k = 0; k < n; ++k)
-            x[k] *= matchGain;
-
-        if (airGainNow > 0.01f)
+    // Both channels side by side, each band over the whole run in turn.
+    for (int i = 0; i < kNumMatchBands; ++i)
+        if (matchBandActive[i])
+        {
+            const PairCoefs c (matchBands[i]);
+            PairState s (matchBandState[0][i], matchBandState[1][i]);
             for (int k = 0; k < n; ++k)
-                x[k] = tick (airShelf, airState[ch], x[k]);
+                tick (c, s, left[k], right[k]);
+            s.storeTo (matchBandState[0][i], matchBandState[1][i]);
+        }
+
+    for (int k = 0; k < n; ++k)
+    {
+        left[k] *= matchGain;
+        right[k] *= matchGain;
+    }
+
+    if (airGainNow > 0.01f)
+    {
+        const PairCoefs c (airShelf);
+        PairState s (airState[0], airState[1]);
+        for (int k = 0; k < n; ++k)
+            tick (c, s, left[k], right[k]);
+        s.storeTo (airState[0], airState[1]);
     }
 }
 } // namespace zorbel

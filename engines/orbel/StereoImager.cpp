@@ -1,4 +1,5 @@
 #include "engines/orbel/StereoImager.h"
+#include "engines/orbel/BiquadPair.h"
 #include <algorithm>
 #include <cmath>
 
@@ -30,13 +31,16 @@ void StereoImager::setUp (const BlockParams& p, float glowMacro) noexcept
 void StereoImager::process (float* left, float* right, int n) noexcept
 {
     const bool glowing = glow > 0.001f;
+    // The two side splits filter the side signal side by side.
+    const PairCoefs sideSplits (sideLow, sideMid);
+    PairState splitStates (sideLowState, sideMidState);
     for (int i = 0; i < n; ++i)
     {
         const float side = 0.5f * (left[i] - right[i]);
         const float mid = 0.5f * (left[i] + right[i]);
 
-        const float s1 = tick (sideLow, sideLowState, side);
-        const float s2 = tick (sideMid, sideMidState, side);
+        float s1 = side, s2 = side;
+        tick (sideSplits, splitStates, s1, s2);
         float s = s1 * subFactor + (s2 - s1) * lowWidth + (side - s2) * highFactor;
 
         if (glowing)
@@ -55,5 +59,6 @@ void StereoImager::process (float* left, float* right, int n) noexcept
         left[i] = mid + s;
         right[i] = mid - s;
     }
+    splitStates.storeTo (sideLowState, sideMidState);
 }
 } // namespace zorbel

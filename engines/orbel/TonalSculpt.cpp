@@ -1,4 +1,5 @@
 #include "engines/orbel/TonalSculpt.h"
+#include "engines/orbel/BiquadPair.h"
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
 #include <cmath>
@@ -84,13 +85,22 @@ void TonalSculpt::controlStep (const BlockParams& p) noexcept
 
 void TonalSculpt::process (float* left, float* right, int n) noexcept
 {
-    // The detectors all hear the mono sum before any band.
+    // The detectors all hear the mono sum before any band; they run two by
+    // two side by side.
+    static_assert (kNumBands == 4, "detectors are paired");
+    const PairCoefs lowDetectors (sculptDetectors[0], sculptDetectors[1]);
+    const PairCoefs highDetectors (sculptDetectors[2], sculptDetectors[3]);
+    PairState lowStates (sculptDetectorState[0], sculptDetectorState[1]);
+    PairState highStates (sculptDetectorState[2], sculptDetectorState[3]);
     for (int i = 0; i < n; ++i)
     {
         const double m = (double) (0.5f * (left[i] + right[i]));
+        const DoublePair lowOut = tick (lowDetectors, lowStates, DoublePair { m, m });
+        const DoublePair highOut = tick (highDetectors, highStates, DoublePair { m, m });
+        const double detected[kNumBands] = { lowOut[0], lowOut[1], highOut[0], highOut[1] };
         for (int k = 0; k < kNumBands; ++k)
         {
-            const float e = std::fabs ((float) tick (sculptDetectors[k], sculptDetectorState[k], m));
+            const float e = std::fabs ((float) detected[k]);
             float& fast = sculptFastEnv[k];
             float& slow = sculptSlowEnv[k];
             fast += (fast < e ? sculptAttackCoef : sculptReleaseCoef) * (e - fast);
@@ -104,11 +114,16 @@ void TonalSculpt::process (float* left, float* right, int n) noexcept
         }
     }
 
+    lowStates.storeTo (sculptDetectorState[0], sculptDetectorState[1]);
+    highStates.storeTo (sculptDetectorState[2], sculptDetectorState[3]);
+
     for (int k = 0; k < kNumBands; ++k)
+    {
+        const PairCoefs c (sculptBands[k]);
+        PairState s (sculptBandState[0][k], sculptBandState[1][k]);
         for (int i = 0; i < n; ++i)
-        {
-            left[i] = tick (sculptBands[k], sculptBandState[0][k], left[i]);
-            right[i] = tick (sculptBands[k], sculptBandState[1][k], right[i]);
-        }
+            tick (c, s, left[i], right[i]);
+        s.storeTo (sculptBandState[0][k], sculptBandState[1][k]);
+    }
 }
 } // namespace zorbel

@@ -1,4 +1,5 @@
 #include "engines/orbel/TransientEdge.h"
+#include "engines/orbel/BiquadPair.h"
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,10 @@ void TransientEdge::follow (EnvelopePair& e, float v) const noexcept
 
 void TransientEdge::process (float* left, float* right, int n) noexcept
 {
+    // The low and the high band each filter both channels side by side.
+    const PairCoefs lowPass (transientLowPass), highPass (transientHighPass);
+    PairState lowStates (transientState[0][0], transientState[1][0]);
+    PairState highStates (transientState[0][1], transientState[1][1]);
     for (int i = 0; i < n; ++i)
     {
         const float xl = left[i], xr = right[i];
@@ -73,10 +78,9 @@ void TransientEdge::process (float* left, float* right, int n) noexcept
         const float g = gainOf (attackDb * up (transientEnv.fast, transientEnv.slow)
                                   + sustainDb * down (transientEnv.fast, transientEnv.slow));
 
-        const float lowL = tick (transientLowPass, transientState[0][0], xl);
-        const float highL = tick (transientHighPass, transientState[0][1], xl);
-        const float lowR = tick (transientLowPass, transientState[1][0], xr);
-        const float highR = tick (transientHighPass, transientState[1][1], xr);
+        float lowL = xl, lowR = xr, highL = xl, highR = xr;
+        tick (lowPass, lowStates, lowL, lowR);
+        tick (highPass, highStates, highL, highR);
 
         follow (lowEnv, 0.5f * (std::fabs (lowL) + std::fabs (lowR)));
         follow (highEnv, 0.5f * (std::fabs (highL) + std::fabs (highR)));
@@ -90,5 +94,7 @@ void TransientEdge::process (float* left, float* right, int n) noexcept
         left[i] = g * ((xl - lowL - highL) + gp * lowL + gs * highL);
         right[i] = g * ((xr - lowR - highR) + gp * lowR + gs * highR);
     }
+    lowStates.storeTo (transientState[0][0], transientState[1][0]);
+    highStates.storeTo (transientState[0][1], transientState[1][1]);
 }
 } // namespace zorbel
