@@ -3,12 +3,8 @@
 // reset, one change gesture per parameter per drag (also when the display
 // goes or a new press comes mid-drag), the drawn curve against the engine's
 // measured response, and values that are not finite.
-#include "editors/OrbelPanel.h"
 #include "editors/OrbelSculptDisplay.h"
-#include "plugin/OrbelProduct.h"
-#include "plugin/ZProcessor.h"
-#include "rosta/RostaProcessor.h"
-#include "tests/editors/PanelRig.h"
+#include "tests/editors/OrbelRig.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -19,13 +15,7 @@ using zui::OrbelPanel;
 
 namespace
 {
-struct OrbelStation
-{
-    static constexpr const char* prefix = "o_";
-    static constexpr auto engine = &RostaProcessor::orbelEngine;
-    static constexpr auto presets = &RostaProcessor::orbelPm;
-};
-using Rig = editortest::PanelRig<ZOrbelEngine, OrbelPanel, OrbelStation>;
+using Rig = editortest::OrbelRig;
 using Display = OrbelPanel::SculptDisplay;
 
 // Design geometry of the 312 x 104 screen: inner 300 x 92, 0 dB at y = 52.
