@@ -250,6 +250,9 @@ void PresetBar::showList()
 {
     const auto entries = manager.getEntries();
     auto menu = makeList (entries, manager.getCurrentIndex());
+    // A menu window is a desktop window of its own: without this it would be
+    // drawn in the framework's default look instead of the panel's.
+    menu.setLookAndFeel (&getLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&display).withMinimumWidth (display.getWidth()),
                         [safe = juce::Component::SafePointer<PresetBar> (this), entries] (int result)
                         {

@@ -186,8 +186,9 @@ juce::PopupMenu PresetBar::makeMenu (bool isUser)
 void PresetBar::showMenu()
 {
     const auto selected = manager.getCurrentEntry();
-    makeMenu (selected.has_value() && selected->isUser)
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&loadButton),
+    auto menu = makeMenu (selected.has_value() && selected->isUser);
+    menu.setLookAndFeel (&getLookAndFeel()); // the menu window is not our child
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&loadButton),
                         [safe = Safe (this), selected] (int id)
                         {
                             if (auto* bar = safe.getComponent())

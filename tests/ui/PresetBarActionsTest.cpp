@@ -2,6 +2,7 @@
 // the preset bar over a real manager in a private home.
 #include "tests/ui/PresetActionRig.h"
 #include "ui/DesktopServices.h"
+#include "ui/LookAndFeel.h"
 #include "ui/PresetFileActions.h"
 
 using namespace presetactiontest;
@@ -172,7 +173,9 @@ TEST (PresetBarMenu, QuickOverwriteSavesTheSelectedUserPresetAtOnce_OnAFactoryPr
 
 TEST (PresetBarMenu, TheLoadButtonOpensTheMenu_AChoiceArrivingAfterTheBarIsGoneDoesNothing)
 {
+    zui::LookAndFeel look { zui::Theme::orbel() };
     ActionRig rig;
+    rig.bar->setLookAndFeel (&look);
     rig.savePreset ("Mein Master", 3.0f);
     auto window = std::make_unique<eventrig::Window> (*rig.bar, 600, 30);
     auto& desktop = juce::Desktop::getInstance();
@@ -192,6 +195,7 @@ TEST (PresetBarMenu, TheLoadButtonOpensTheMenu_AChoiceArrivingAfterTheBarIsGoneD
 
     auto* menu = openAtInit();
     ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (&menu->getLookAndFeel(), &look) << "the menu window is drawn in the panel's look";
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     eventrig::pump();
     EXPECT_EQ (rig.pm.currentName(), "000 - Init (Transparent)");

@@ -382,7 +382,9 @@ juce::Component* openListAtBerlin (zui::PresetBar& bar, const juce::Array<juce::
 
 TEST (PresetBarList, AnItemChosenInTheOpenListLoads_AChoiceArrivingAfterTheBarIsGoneDoesNothing)
 {
+    zui::LookAndFeel look { zui::Theme::brask() };
     auto rig = std::make_unique<BarRig> (demoFactory());
+    rig->bar->setLookAndFeel (&look);
     rig->pm.load (0);
     auto window = std::make_unique<eventrig::Window> (*rig->bar, 600, 30);
     juce::Array<juce::Component*> known;
@@ -391,6 +393,8 @@ TEST (PresetBarList, AnItemChosenInTheOpenListLoads_AChoiceArrivingAfterTheBarIs
 
     auto* sub = openListAtBerlin (*rig->bar, known);
     ASSERT_NE (sub, nullptr);
+    for (auto* menu : newWindows (known))
+        EXPECT_EQ (&menu->getLookAndFeel(), &look) << "menu windows are drawn in the panel's look";
     sub->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     eventrig::pump();
     EXPECT_EQ (rig->pm.currentName(), "001 - Berlin");
