@@ -59,30 +59,40 @@ void SmartEq::setUpAirShelf (float glow, bool shelvesStale) noexcept
 
 void SmartEq::process (float* left, float* right, int n) noexcept
 {
-    // Both channels side by side, each band over the whole run in turn.
+    // Both channels side by side; the active bands, then the match gain with
+    // the air shelf, as stages of one wavefront.
+    PairCoefs coefs[kNumMatchBands + 1];
+    PairState states[kNumMatchBands + 1];
+    int bands[kNumMatchBands];
+    int count = 0;
     for (int i = 0; i < kNumMatchBands; ++i)
         if (matchBandActive[i])
         {
-            const PairCoefs c (matchBands[i]);
-            PairState s (matchBandState[0][i], matchBandState[1][i]);
-            for (int k = 0; k < n; ++k)
-                tick (c, s, left[k], right[k]);
-            s.storeTo (matchBandState[0][i], matchBandState[1][i]);
+            coefs[count] = PairCoefs (matchBands[i]);
+            states[count] = PairState (matchBandState[0][i], matchBandState[1][i]);
+            bands[count++] = i;
         }
+    const int numBands = count;
+    const bool air = airGainNow > 0.01f;
+    coefs[numBands] = PairCoefs (airShelf);
+    states[numBands] = PairState (airState[0], airState[1]);
 
-    for (int k = 0; k < n; ++k)
-    {
-        left[k] *= matchGain;
-        right[k] *= matchGain;
-    }
+    const float gain = matchGain;
+    runWavefront (numBands + 1, n, [&] (int b, int k) {
+        if (b < numBands)
+        {
+            tick (coefs[b], states[b], left[k], right[k]);
+            return;
+        }
+        left[k] *= gain;
+        right[k] *= gain;
+        if (air)
+            tick (coefs[b], states[b], left[k], right[k]);
+    });
 
-    if (airGainNow > 0.01f)
-    {
-        const PairCoefs c (airShelf);
-        PairState s (airState[0], airState[1]);
-        for (int k = 0; k < n; ++k)
-            tick (c, s, left[k], right[k]);
-        s.storeTo (airState[0], airState[1]);
-    }
+    for (int b = 0; b < numBands; ++b)
+        states[b].storeTo (matchBandState[0][bands[b]], matchBandState[1][bands[b]]);
+    if (air)
+        states[numBands].storeTo (airState[0], airState[1]);
 }
 } // namespace zorbel

@@ -117,13 +117,16 @@ void TonalSculpt::process (float* left, float* right, int n) noexcept
     lowStates.storeTo (sculptDetectorState[0], sculptDetectorState[1]);
     highStates.storeTo (sculptDetectorState[2], sculptDetectorState[3]);
 
+    // The bands in series, both channels side by side, as one wavefront.
+    PairCoefs coefs[kNumBands];
+    PairState states[kNumBands];
     for (int k = 0; k < kNumBands; ++k)
     {
-        const PairCoefs c (sculptBands[k]);
-        PairState s (sculptBandState[0][k], sculptBandState[1][k]);
-        for (int i = 0; i < n; ++i)
-            tick (c, s, left[i], right[i]);
-        s.storeTo (sculptBandState[0][k], sculptBandState[1][k]);
+        coefs[k] = PairCoefs (sculptBands[k]);
+        states[k] = PairState (sculptBandState[0][k], sculptBandState[1][k]);
     }
+    runWavefront (kNumBands, n, [&] (int k, int i) { tick (coefs[k], states[k], left[i], right[i]); });
+    for (int k = 0; k < kNumBands; ++k)
+        states[k].storeTo (sculptBandState[0][k], sculptBandState[1][k]);
 }
 } // namespace zorbel
