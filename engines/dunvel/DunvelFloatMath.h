@@ -1,5 +1,6 @@
 #pragma once
 #include "engines/dunvel/DunvelFastMath.h"
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -38,9 +39,17 @@ struct F1
     friend F1 operator+ (F1 a, F1 b) noexcept { return { a.v + b.v }; }
     friend F1 operator- (F1 a, F1 b) noexcept { return { a.v - b.v }; }
     friend F1 operator* (F1 a, F1 b) noexcept { return { a.v * b.v }; }
+    friend F1 operator/ (F1 a, F1 b) noexcept { return { a.v / b.v }; }
     friend Mask operator< (F1 a, F1 b) noexcept { return a.v < b.v; }
     friend Mask operator> (F1 a, F1 b) noexcept { return a.v > b.v; }
     friend F1 select (Mask m, F1 a, F1 b) noexcept { return m ? a : b; }
+    friend F1 abs (F1 a) noexcept { return { std::fabs (a.v) }; }
+    static F1 load (const float* p) noexcept { return { *p }; }
+    void store (float* p) const noexcept { *p = v; }
+    /** The largest lane, as `a > b ? a : b` would pick it lane after lane
+        (a NaN lane is passed over; all NaN gives NaN or -inf, which such a
+        comparison passes over as well). */
+    float largest() const noexcept { return v; }
 
     /** Nearest whole number (ties to even, as the SSE conversion rounds). */
     friend F1 roundNearest (F1 x) noexcept
@@ -78,9 +87,22 @@ struct F4
     friend F4 operator+ (F4 a, F4 b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
     friend F4 operator- (F4 a, F4 b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
     friend F4 operator* (F4 a, F4 b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+    friend F4 operator/ (F4 a, F4 b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
     friend Mask operator< (F4 a, F4 b) noexcept { return _mm_cmplt_ps (a.v, b.v); }
     friend Mask operator> (F4 a, F4 b) noexcept { return _mm_cmpgt_ps (a.v, b.v); }
     friend F4 select (Mask m, F4 a, F4 b) noexcept { return { _mm_or_ps (_mm_and_ps (m, a.v), _mm_andnot_ps (m, b.v)) }; }
+    friend F4 abs (F4 a) noexcept { return { _mm_and_ps (a.v, _mm_castsi128_ps (_mm_set1_epi32 (0x7FFFFFFF))) }; }
+    static F4 load (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
+    void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
+    float largest() const noexcept
+    {
+        alignas (16) float x[4];
+        _mm_store_ps (x, v);
+        float m = -INFINITY;
+        for (float e : x)
+            m = e > m ? e : m;
+        return m;
+    }
 
     friend F4 roundNearest (F4 x) noexcept
     {
@@ -104,6 +126,27 @@ struct F4
     }
 };
 #endif
+
+/** Both conditions, lane by lane. */
+inline bool both (bool a, bool b) noexcept { return a && b; }
+#if defined(__SSE2__)
+inline __m128 both (__m128 a, __m128 b) noexcept { return _mm_and_ps (a, b); }
+#endif
+
+/** Runs body (V, i) over 0..n-1: four lanes at a time where SSE2 is there
+    (V = F4 at i, i + 1, i + 2, i + 3), the rest one at a time (V = F1), so
+    a branch-free loop body written once serves both. */
+template <typename Body>
+[[gnu::always_inline]] inline void forLanes (int n, Body&& body) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        body (F4 { }, i);
+#endif
+    for (; i < n; ++i)
+        body (F1 { }, i);
+}
 
 /** e^x in single precision: n = round (x / ln 2), r = x - n ln 2 in two
     parts (|r| <= 0.347), e^r by a degree-7 polynomial (Taylor, truncation

@@ -2,9 +2,11 @@
 #include "core/dsp/BiquadCoefs.h"
 #include "engines/dunvel/DunvelAdaa.h"
 #include "core/dsp/BiquadState.h"
+#include "engines/dunvel/DunvelFloatMath.h"
 #include "engines/dunvel/DunvelMath.h"
 #include "engines/dunvel/DunvelSnapshot.h"
 #include "engines/dunvel/StereoCrossover.h"
+#include <algorithm>
 #include <cmath>
 
 namespace zdunvel
@@ -39,9 +41,18 @@ public:
     template <typename M>
     void process (float* l, float* r, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            if (std::fabs (driveGain * l[i]) > 1.0f || std::fabs (driveGain * r[i]) > 1.0f)
-                clipped = true;
+        // The loops without a recursion run four lanes at a time
+        // (floatmath::forLanes), each lane as the plain loop would.
+        using floatmath::forLanes;
+        const float drive = driveGain;
+        bool over = false;
+        forLanes (n, [&] (auto v, int i)
+        {
+            using V = decltype (v);
+            const V aL = abs (V::all (drive) * V::load (l + i)), aR = abs (V::all (drive) * V::load (r + i));
+            over = over || aL.largest() > 1.0f || aR.largest() > 1.0f;
+        });
+        clipped = clipped || over;
 
         if (driveOn)
         {
@@ -63,12 +74,15 @@ public:
 
         float e[kChunk], g[kChunk];
         levelToDb<M> (env, e, n);
-        for (int i = 0; i < n; ++i)
+        const float slamFrom = slamThreshold;
+        forLanes (n, [&] (auto v, int i)
         {
-            const float over = e[i] > slamThreshold ? 0.9f * (e[i] - slamThreshold) : 0.0f;
-            const float slamCut = 0.9f * over < 18.0f ? 0.9f * over : 18.0f;
-            e[i] = slamCut - over;
-        }
+            using V = decltype (v);
+            const V x = V::load (e + i);
+            const V above = select (x > V::all (slamFrom), V::all (0.9f) * (x - V::all (slamFrom)), V::all (0.0f));
+            const V cut = V::all (0.9f) * above;
+            (select (cut < V::all (18.0f), cut, V::all (18.0f)) - above).store (e + i);
+        });
         dbToGain<M> (e, g, n);
         for (int i = 0; i < n; ++i)
         {
@@ -102,32 +116,44 @@ public:
 
         float reduction[kChunk];
         levelToDb<M> (env, e, n);
-        for (int i = 0; i < n; ++i)
-            reduction[i] = gainReduction (e[i] - threshold, slope, kneeWidth);
-        reductionToGain<M> (reduction, g, n);
-        for (int i = 0; i < n; ++i)
+        const float thr = threshold, k = slope, knee = kneeWidth;
+        forLanes (n, [&] (auto v, int i)
         {
-            l[i] = l[i] * (g[i] * outputGain);
-            r[i] = r[i] * (g[i] * outputGain);
-            if (reduction[i] > blockReduction)
-                blockReduction = reduction[i];
-            if (std::fabs (l[i]) > blockPeakL)
-                blockPeakL = std::fabs (l[i]);
-            if (std::fabs (r[i]) > blockPeakR)
-                blockPeakR = std::fabs (r[i]);
-        }
+            using V = decltype (v);
+            gainReduction (V::load (e + i) - V::all (thr), V::all (k), V::all (knee)).store (reduction + i);
+        });
+        reductionToGain<M> (reduction, g, n);
+        const float gainOut = outputGain;
+        float most = blockReduction, peakL = blockPeakL, peakR = blockPeakR;
+        forLanes (n, [&] (auto v, int i)
+        {
+            using V = decltype (v);
+            const V gain = V::load (g + i) * V::all (gainOut);
+            const V yL = V::load (l + i) * gain, yR = V::load (r + i) * gain;
+            yL.store (l + i);
+            yR.store (r + i);
+            const V red = V::load (reduction + i);
+            most = std::max (most, red.largest());
+            peakL = std::max (peakL, abs (yL).largest());
+            peakR = std::max (peakR, abs (yR).largest());
+        });
+        blockReduction = most;
+        blockPeakL = peakL;
+        blockPeakR = peakR;
     }
 
     /** Static gain computer: reduction in dB for a level `over` dB above the
-        threshold, with slope k (1 - 1/ratio) and knee width in dB (0 = hard). */
-    static float gainReduction (float over, float k, float kneeWidth) noexcept
+        threshold, with slope k (1 - 1/ratio) and knee width in dB (0 = hard),
+        for one lane or four (floatmath::F1, F4): both forms computed, one
+        chosen. */
+    template <typename V>
+    static V gainReduction (V over, V k, V kneeWidth) noexcept
     {
-        if (kneeWidth > 0.0f && std::fabs (over) < 0.5f * kneeWidth)
-        {
-            const float a = over + 0.5f * kneeWidth;
-            return k * a * a / (2.0f * kneeWidth);
-        }
-        return over > 0.0f ? k * over : 0.0f;
+        const V half = V::all (0.5f) * kneeWidth;
+        const V a = over + half;
+        const V inKnee = k * a * a / (V::all (2.0f) * kneeWidth);
+        const V outside = select (over > V::all (0.0f), k * over, V::all (0.0f));
+        return select (floatmath::both (kneeWidth > V::all (0.0f), abs (over) < half), inKnee, outside);
     }
 
     float blockMaxReduction() const noexcept { return blockReduction; }
