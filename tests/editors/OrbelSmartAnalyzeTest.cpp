@@ -143,6 +143,24 @@ TEST (OrbelSmartAnalyze, HandOverClampsAndWritesSevenGesturesInOrderOnceUnderBot
         }
 }
 
+TEST (OrbelSmartAnalyze, AResultFinishedWithoutAPanelWaitsForTheNextPanelsFirstTick)
+{
+    OrbelRig rig;
+    rig.panel.reset(); // the editor closed
+    const float bands[6] { -1, -2, -3, 1, 2, 3 };
+    publish (rig.engine(), bands, 7.5f);
+    rig.panel = std::make_unique<zui::OrbelPanel> (rig.tree(), rig.prefix, rig.engine(), rig.presets(), rig.processor());
+    EXPECT_TRUE (rig.engine().learnResultReady.load());
+    rig.panel->tick();
+    EXPECT_FALSE (rig.engine().learnResultReady.load());
+    for (size_t i = 0; i < 6; ++i)
+    {
+        auto& p = rig.param (matchIds[i]);
+        EXPECT_NEAR (p.convertFrom0to1 (p.getValue()), bands[i], 1e-4f) << matchIds[i];
+    }
+    EXPECT_NEAR (rig.param ("amgain").convertFrom0to1 (rig.param ("amgain").getValue()), 7.5f, 1e-4f);
+}
+
 TEST (OrbelSmartAnalyze, NothingHappensWithoutAResult)
 {
     OrbelRig rig;
