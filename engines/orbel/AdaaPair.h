@@ -69,7 +69,13 @@ struct AdaaPair
 
     DoublePair process (DoublePair u) noexcept
     {
-        const DoublePair f = logCosh (u);
+        return next (u, logCosh (u));
+    }
+
+    /** process (u) with f = logCosh (u) given: a run's antiderivatives can be
+        worked out beforehand, side by side instead of one after another. */
+    DoublePair next (DoublePair u, DoublePair f) noexcept
+    {
         const DoublePair d = u - u0;
         DoublePair t = (f - f0) / d;
         for (int lane = 0; lane < 2; ++lane)

@@ -279,23 +279,33 @@ void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
         float* const l = left + start;
         float* const r = right + start;
         float excL[maxRun], excR[maxRun], yL[maxRun], yR[maxRun], sL[4 * maxRun], sR[4 * maxRun];
+        float hL[maxRun], hR[maxRun];
+        DoublePair u[maxRun], antiderivative[maxRun];
 
+        // Exciter: anti-aliased tanh of the content above 3.2 kHz, with the
+        // linear part taken out again, high-passed once more. The first
+        // high-pass and the pre tilt, then the antiderivatives of the whole
+        // run side by side, then the anti-aliasing in order.
         for (int i = 0; i < len; ++i)
         {
-            // Exciter: anti-aliased tanh of the content above 3.2 kHz, with
-            // the linear part taken out again, high-passed once more.
-            const DoublePair h2 = tick (exciter, exciterIn, pairOf (l[i], r[i]));
-            const float hl = (float) h2[0], hr = (float) h2[1];
-            const DoublePair t = exciterAdaa.process (pairOf (4.0f * hl, 4.0f * hr));
-            float el = 0.25f * (float) t[0] - 0.25f * hl;
-            float er = 0.25f * (float) t[1] - 0.25f * hr;
+            hL[i] = yL[i] = l[i];
+            hR[i] = yR[i] = r[i];
+            tick (exciter, exciterIn, hL[i], hR[i]);
+            tick (pre, tiltIn, yL[i], yR[i]);
+        }
+        for (int i = 0; i < len; ++i)
+        {
+            u[i] = pairOf (4.0f * hL[i], 4.0f * hR[i]);
+            antiderivative[i] = logCosh (u[i]);
+        }
+        for (int i = 0; i < len; ++i)
+        {
+            const DoublePair t = exciterAdaa.next (u[i], antiderivative[i]);
+            float el = 0.25f * (float) t[0] - 0.25f * hL[i];
+            float er = 0.25f * (float) t[1] - 0.25f * hR[i];
             tick (exciter, exciterOut, el, er);
             excL[i] = cl.exciterDelay.process (el);
             excR[i] = cr.exciterDelay.process (er);
-
-            yL[i] = l[i];
-            yR[i] = r[i];
-            tick (pre, tiltIn, yL[i], yR[i]);
         }
 
         // The shaper runs on the whole run at the high rate.

@@ -53,12 +53,28 @@ void OutputStage::setUp (const BlockParams& p, float newOutGain) noexcept
 void OutputStage::process (float* left, float* right, int n) noexcept
 {
     if (clipActive)
-        for (int k = 0; k < n; ++k)
+    {
+        // The antiderivatives of a run first (they do not wait for each
+        // other), then the anti-aliasing in order; runs of up to 32.
+        DoublePair u[32], f[32];
+        for (int start = 0; start < n; start += 32)
         {
-            const DoublePair t = clipAdaa.process (pairOf (left[k] / clipScale, right[k] / clipScale));
-            left[k] = clipScale * (float) t[0];
-            right[k] = clipScale * (float) t[1];
+            const int len = std::min (32, n - start);
+            float* const l = left + start;
+            float* const r = right + start;
+            for (int k = 0; k < len; ++k)
+            {
+                u[k] = pairOf (l[k] / clipScale, r[k] / clipScale);
+                f[k] = logCosh (u[k]);
+            }
+            for (int k = 0; k < len; ++k)
+            {
+                const DoublePair t = clipAdaa.next (u[k], f[k]);
+                l[k] = clipScale * (float) t[0];
+                r[k] = clipScale * (float) t[1];
+            }
         }
+    }
 
     for (int k = 0; k < n; ++k)
     {
