@@ -114,6 +114,17 @@ inline float sanitise (float x) noexcept
     return x;
 }
 
+/** floor (x) exactly, without the C library's call for every sample: by
+    the truncating conversion where |x| < 4.5e15, std::floor elsewhere (and
+    for NaN and infinities). A whole x (-0 included) comes back as it is. */
+inline double floorExact (double x) noexcept
+{
+    if (! (std::fabs (x) < 4.5e15))
+        return std::floor (x);
+    const double t = static_cast<double> (static_cast<std::int64_t> (x));
+    return t == x ? x : (t > x ? t - 1.0 : t);
+}
+
 /** floor() of a beat phase as a 64-bit step number, saturating instead of
     overflowing for positions far outside any musical range. */
 inline std::int64_t floorToStep (double phase) noexcept
@@ -123,6 +134,6 @@ inline std::int64_t floorToStep (double phase) noexcept
         return phase != phase ? 0 : -static_cast<std::int64_t> (limit);
     if (phase > limit)
         return static_cast<std::int64_t> (limit);
-    return static_cast<std::int64_t> (std::floor (phase));
+    return static_cast<std::int64_t> (floorExact (phase));
 }
 } // namespace zdunvel

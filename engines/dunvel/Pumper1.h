@@ -37,7 +37,7 @@ public:
             for (int i = 0; i < n; ++i)
             {
                 const double phase = beat[i] / cycleBeats;
-                const float t = static_cast<float> (phase - std::floor (phase)) * cycleSeconds;
+                const float t = static_cast<float> (phase - floorExact (phase)) * cycleSeconds;
                 decaying[i] = false;
                 a[i] = 0.0f;
                 if (t < preDelay)

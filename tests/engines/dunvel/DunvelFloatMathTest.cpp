@@ -2,6 +2,7 @@
 // the ranges the stages use, at their stated bounds, and four lanes against
 // one.
 #include "engines/dunvel/DunvelFloatMath.h"
+#include "engines/dunvel/DunvelMath.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
@@ -185,4 +186,21 @@ TEST (DunvelFloatMath, LogCoshByTable)
         const double ql = (zdunvel::LibmMath::logCosh (v + d) - zdunvel::LibmMath::logCosh (v)) / d;
         EXPECT_NEAR (q, ql, 1.0e-10) << v;
     }
+}
+
+// The inline floor gives std::floor's bits: signs of zero, whole and
+// half-way values, both sides of zero, the edge of the conversion and beyond.
+TEST (DunvelFloatMath, FloorExactAsTheLibrary)
+{
+    std::vector<double> xs { 0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 1.0 - 1e-16, -1.0 + 1e-16, 2.5, -2.5, 1e-300, -1e-300,
+                             4.4999999e15, -4.4999999e15, 4.5e15, -4.5e15, 1e300, -1e300, INFINITY, -INFINITY };
+    for (double x = -1000.0; x < 1000.0; x += 0.37)
+        xs.push_back (x);
+    for (double x : xs)
+    {
+        const double a = zdunvel::floorExact (x), b = std::floor (x);
+        EXPECT_EQ (std::signbit (a), std::signbit (b)) << x;
+        EXPECT_EQ (a, b) << x;
+    }
+    EXPECT_TRUE (std::isnan (zdunvel::floorExact (NAN)));
 }
