@@ -1,5 +1,6 @@
 #include "engines/orbel/TransientEdge.h"
 #include "engines/orbel/BiquadPair.h"
+#include "engines/orbel/DecibelGain.h"
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,10 @@ float down (float fast, float slow) noexcept
     return std::min (std::max (slow / std::max (fast, 1.0e-6f) - 1.0f, 0.0f), 2.0f);
 }
 
-/** The engine's dB-to-gain rule; 0 dB (every amount at 0, or no lead) is
-    exactly 1 without a power evaluation. */
+/** The per-sample gain of a dB value (see decibelGain). */
 float gainOf (float db) noexcept
 {
-    return db == 0.0f ? 1.0f : dbToGain (db);
+    return decibelGain (db);
 }
 
 /** Envelopes decay towards 0 in silence; below 1e-20 they would end on a
