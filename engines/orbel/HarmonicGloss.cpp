@@ -169,95 +169,130 @@ void HarmonicGloss::setUp (const BlockParams& p, float glowMacro, bool shelvesSt
     glow = std::min (p[kHgGlow] + 0.35f * glowMacro, 1.0f);
 }
 
-void HarmonicGloss::shapeRun (Channel& c, float* s, int count) const noexcept
+void HarmonicGloss::shapePair (float* sL, float* sR, int count) noexcept
 {
     // The memoryless parts of each character run over the whole run four
-    // lanes at a time (s and z have room up to the next multiple of four),
-    // the one-pole memories in order.
-    float z[4 * RunOversampler::kMaxRun];
+    // lanes at a time (the arrays have room up to the next multiple of four);
+    // the one-pole and DC memories go in order, both channels in one loop so
+    // that their recursions overlap.
+    Channel& cl = channels[0];
+    Channel& cr = channels[1];
+    float zL[4 * RunOversampler::kMaxRun], zR[4 * RunOversampler::kMaxRun];
     const int lanes = (count + 3) & ~3;
     for (int k = count; k < lanes; ++k)
-        s[k] = 0.0f;
+        sL[k] = sR[k] = 0.0f;
+    auto forLanes = [lanes] (auto&& laneWork) {
+        for (int k = 0; k < lanes; k += 4)
+            laneWork (k);
+    };
 
     switch (character)
     {
         case tape:
         {
-            for (int k = 0; k < lanes; k += 4)
-                storeLanes (z + k, P (drive * loadLanes (s + k) * tapeGain) / tapeGain);
-            float lp = c.tapeLowPass;
+            forLanes ([&] (int k) {
+                storeLanes (zL + k, P (drive * loadLanes (sL + k) * tapeGain) / tapeGain);
+                storeLanes (zR + k, P (drive * loadLanes (sR + k) * tapeGain) / tapeGain);
+            });
+            float lpL = cl.tapeLowPass, lpR = cr.tapeLowPass;
+            const float a = 1.0f - tapeCoef;
             for (int k = 0; k < count; ++k)
             {
-                const float pv = z[k];
-                lp += (pv - lp) * (1.0f - tapeCoef);
-                if (std::fabs (lp) < 1.0e-20f)
-                    lp = 0.0f;
-                z[k] = 0.85f * lp + 0.15f * pv;
+                const float pl = zL[k], pr = zR[k];
+                lpL += (pl - lpL) * a;
+                lpR += (pr - lpR) * a;
+                if (std::fabs (lpL) < 1.0e-20f)
+                    lpL = 0.0f;
+                if (std::fabs (lpR) < 1.0e-20f)
+                    lpR = 0.0f;
+                zL[k] = 0.85f * lpL + 0.15f * pl;
+                zR[k] = 0.85f * lpR + 0.15f * pr;
             }
-            c.tapeLowPass = lp;
+            cl.tapeLowPass = lpL;
+            cr.tapeLowPass = lpR;
             break;
         }
         case transformer:
         {
-            float low = c.transformerLow;
+            float lowL = cl.transformerLow, lowR = cr.transformerLow;
+            const float b = 1.0f - lowCoef;
             for (int k = 0; k < count; ++k)
             {
-                low += (s[k] - low) * (1.0f - lowCoef);
-                if (std::fabs (low) < 1.0e-20f)
-                    low = 0.0f;
-                z[k] = low;
+                lowL += (sL[k] - lowL) * b;
+                lowR += (sR[k] - lowR) * b;
+                if (std::fabs (lowL) < 1.0e-20f)
+                    lowL = 0.0f;
+                if (std::fabs (lowR) < 1.0e-20f)
+                    lowR = 0.0f;
+                zL[k] = lowL;
+                zR[k] = lowR;
             }
             for (int k = count; k < lanes; ++k)
-                z[k] = 0.0f;
-            c.transformerLow = low;
-            for (int k = 0; k < lanes; k += 4)
-            {
-                const GlossLanes lowBand = loadLanes (z + k);
+                zL[k] = zR[k] = 0.0f;
+            cl.transformerLow = lowL;
+            cr.transformerLow = lowR;
+            auto shapeLanes = [this] (const float* x, float* z) {
+                const GlossLanes lowBand = loadLanes (z);
                 const GlossLanes q = P (drive * lowBand * lowDrive) / lowDrive;
-                storeLanes (z + k, P (((loadLanes (s + k) - lowBand) * highGain + q) * postDrive));
-            }
+                storeLanes (z, P (((loadLanes (x) - lowBand) * highGain + q) * postDrive));
+            };
+            forLanes ([&] (int k) {
+                shapeLanes (sL + k, zL + k);
+                shapeLanes (sR + k, zR + k);
+            });
             break;
         }
         case quantum:
         {
             const float sineScale = (float) M_PI / 2.0f * sineFactor;
-            for (int k = 0; k < lanes; k += 4)
-            {
-                const GlossLanes ds = drive * loadLanes (s + k);
+            auto shapeLanes = [this, sineScale] (const float* x, float* z) {
+                const GlossLanes ds = drive * loadLanes (x);
                 const GlossLanes limited = lessSelect (splat (3.0f), ds, splat (3.0f),
                                                        lessSelect (ds, splat (-3.0f), splat (-3.0f), ds));
-                storeLanes (z + k, P (ds) * (1.0f - 0.6f * texture) + 0.6f * texture * glossSine (sineScale * limited));
-            }
+                storeLanes (z, P (ds) * (1.0f - 0.6f * texture) + 0.6f * texture * glossSine (sineScale * limited));
+            };
+            forLanes ([&] (int k) {
+                shapeLanes (sL + k, zL + k);
+                shapeLanes (sR + k, zR + k);
+            });
             break;
         }
         case tube:
         default:
         {
             const float atRest = P (bias);
-            for (int k = 0; k < lanes; k += 4)
-                storeLanes (z + k, P (drive * loadLanes (s + k) + bias) - atRest);
+            forLanes ([&] (int k) {
+                storeLanes (zL + k, P (drive * loadLanes (sL + k) + bias) - atRest);
+                storeLanes (zR + k, P (drive * loadLanes (sR + k) + bias) - atRest);
+            });
             break;
         }
     }
-    for (int k = 0; k < lanes; k += 4)
-    {
-        const GlossLanes x = loadLanes (s + k);
-        storeLanes (z + k, x + (loadLanes (z + k) * makeup - x) * wet);
-    }
+    forLanes ([&] (int k) {
+        const GlossLanes xl = loadLanes (sL + k), xr = loadLanes (sR + k);
+        storeLanes (zL + k, xl + (loadLanes (zL + k) * makeup - xl) * wet);
+        storeLanes (zR + k, xr + (loadLanes (zR + k) * makeup - xr) * wet);
+    });
 
     // DC blocker at the base rate's coefficient, once per oversampled sample.
     // A runaway shaper value is dropped here; the memory keeps it only when it
     // is sane, so the following sample is whole again.
-    float x1 = c.dcX1, y1 = c.dcY1;
+    float x1L = cl.dcX1, y1L = cl.dcY1, x1R = cr.dcX1, y1R = cr.dcY1;
     for (int k = 0; k < count; ++k)
     {
-        const float o = sanitize (z[k] - x1 + dcCoef * y1);
-        x1 = std::fabs (z[k]) < 1.0e6f ? z[k] : 0.0f;  // also false for NaN
-        y1 = o;
-        s[k] = o;
+        const float ol = sanitize (zL[k] - x1L + dcCoef * y1L);
+        const float orr = sanitize (zR[k] - x1R + dcCoef * y1R);
+        x1L = std::fabs (zL[k]) < 1.0e6f ? zL[k] : 0.0f;  // also false for NaN
+        x1R = std::fabs (zR[k]) < 1.0e6f ? zR[k] : 0.0f;
+        y1L = ol;
+        y1R = orr;
+        sL[k] = ol;
+        sR[k] = orr;
     }
-    c.dcX1 = x1;
-    c.dcY1 = y1;
+    cl.dcX1 = x1L;
+    cl.dcY1 = y1L;
+    cr.dcX1 = x1R;
+    cr.dcY1 = y1R;
 }
 
 void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
@@ -311,8 +346,7 @@ void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
         // The shaper runs on the whole run at the high rate.
         cl.oversampler.upsample (yL, len, f, sL);
         cr.oversampler.upsample (yR, len, f, sR);
-        shapeRun (cl, sL, f * len);
-        shapeRun (cr, sR, f * len);
+        shapePair (sL, sR, f * len);
         cl.oversampler.downsample (sL, len, f, yL);
         cr.oversampler.downsample (sR, len, f, yR);
 

@@ -63,8 +63,9 @@ private:
         exciter's anti-aliasing side by side, the oversampled shaper channel
         by channel. */
     void processPair (float* left, float* right, int n) noexcept;
-    /** The character, dry/wet and DC blocker over `count` high-rate samples in place. */
-    void shapeRun (Channel& c, float* s, int count) const noexcept;
+    /** The character, dry/wet and DC blocker over `count` high-rate samples
+        of both channels in place. */
+    void shapePair (float* sL, float* sR, int count) noexcept;
     void clearShapedPath() noexcept;
 
     float sampleRate = 48000.0f;
