@@ -110,7 +110,7 @@ TEST (OrbelSmartAnalyze, HandOverClampsAndWritesSevenGesturesInOrderOnceUnderBot
             publish (rig.engine(), c.bands, c.gain);
             // The hand-over runs while the panel is hidden too (a ROSTA tab not shown).
             rig.panel->setVisible (false);
-            rig.panel->tick();
+            rig.panel->timerCallback(); // the frame's tick: the panel's own tick runs, displays do not
             EXPECT_FALSE (rig.engine().learnResultReady.load());
             for (size_t i = 0; i < 7; ++i)
             {
