@@ -19,7 +19,10 @@
         log (float arrays):  absolute error below 1e-7 plus 2 ulp of the
                              result;
         logCosh (double):    absolute error below 1e-15 plus 1 ulp of the
-                             result.
+                             result;
+        chainExp, chainLog:  single precision by float tables for the
+                             Walker's feedback loop: relative 3e-7, and
+                             absolute 2e-7 plus 2 ulp.
 
     Far below the -100 dB the output must keep to the exact forms: a gain
     off by 3e-7 moves the signal by -130 dB. The tests measure the bounds.
@@ -381,10 +384,95 @@ template <typename V>
     const V lv = (lookup (kLogOfCentre, k) + e * V::all (kLn2)) + lq;
     return select (V::all (18.0) < a, a - V::all (kLn2), (a - V::all (kLn2)) + lv);
 }
+
+/** The same tables in single precision (each entry the float nearest the
+    double one; kLogOfCentreF the float of -ln of the float reciprocal). */
+alignas (64) inline constexpr float kExp2TableF[32] = {
+    1.0f, 1.0218972f, 1.04427373f, 1.06714046f, 1.09050775f, 1.1143868f,
+    1.13878858f, 1.1637249f, 1.18920708f, 1.21524739f, 1.24185777f, 1.26905096f,
+    1.29683959f, 1.32523668f, 1.35425556f, 1.38390994f, 1.41421354f, 1.44518077f,
+    1.47682619f, 1.50916445f, 1.54221082f, 1.5759809f, 1.61049032f, 1.64575553f,
+    1.68179286f, 1.71861935f, 1.75625217f, 1.79470909f, 1.8340081f, 1.87416768f,
+    1.91520655f, 1.95714414f,
+};
+alignas (64) inline constexpr float kLogInverseF[65] = {
+    1.0f, 0.984615386f, 0.969696999f, 0.955223858f, 0.941176474f, 0.927536249f,
+    0.914285719f, 0.901408434f, 0.888888896f, 0.876712322f, 0.864864886f, 0.853333354f,
+    0.842105269f, 0.83116883f, 0.820512831f, 0.810126603f, 0.800000012f, 0.790123463f,
+    0.780487776f, 0.771084309f, 0.761904776f, 0.752941191f, 0.744186044f, 0.735632181f,
+    0.727272749f, 0.719101131f, 0.711111128f, 0.703296721f, 0.695652187f, 0.688172042f,
+    0.680851042f, 0.673684239f, 0.666666687f, 0.659793794f, 0.653061211f, 0.646464646f,
+    0.639999986f, 0.633663356f, 0.627451003f, 0.621359229f, 0.615384638f, 0.609523833f,
+    0.603773594f, 0.598130822f, 0.592592597f, 0.587155938f, 0.581818163f, 0.576576591f,
+    0.571428597f, 0.566371679f, 0.561403513f, 0.556521714f, 0.551724136f, 0.547008574f,
+    0.542372882f, 0.537815154f, 0.533333361f, 0.528925598f, 0.524590135f, 0.520325184f,
+    0.516129017f, 0.512000024f, 0.507936537f, 0.503937006f, 0.5f,
+};
+alignas (64) inline constexpr float kLogOfCentreF[65] = {
+    0.0f, 0.015504186f, 0.030771628f, 0.0458095595f, 0.0606246181f, 0.0752234012f,
+    0.0896121562f, 0.10379681f, 0.117783025f, 0.131576359f, 0.145181984f, 0.158605009f,
+    0.171850249f, 0.184922338f, 0.19782573f, 0.210564747f, 0.223143533f, 0.235566065f,
+    0.247836202f, 0.259957552f, 0.271933705f, 0.283768147f, 0.295464218f, 0.307025045f,
+    0.318453699f, 0.32975328f, 0.340926558f, 0.351976395f, 0.362905473f, 0.373716414f,
+    0.384411722f, 0.394993752f, 0.405465066f, 0.41582793f, 0.426084429f, 0.436236769f,
+    0.446287125f, 0.456237435f, 0.466089696f, 0.475845903f, 0.485507786f, 0.495077223f,
+    0.504556f, 0.513945758f, 0.523248136f, 0.532464862f, 0.541597307f, 0.55064708f,
+    0.559615731f, 0.568504751f, 0.577315331f, 0.58604908f, 0.594707131f, 0.603290796f,
+    0.611801565f, 0.620240331f, 0.628608584f, 0.636907518f, 0.645138025f, 0.653301299f,
+    0.66139853f, 0.669430614f, 0.677398741f, 0.685303986f, 0.693147182f,
+};
+
+/** e^x in single precision by the table, for the few single values a
+    recursive loop waits for: n = round (32 x / ln 2), r = x - n ln 2 / 32
+    (|r| <= 0.0109) with ln 2 / 32 in two parts, e^r to r^3 (truncation
+    below 6e-10), times 2^(n mod 32 / 32) and 2^(n div 32). Relative error
+    below 3e-7 (2.5 ulp). Only for x in -87..88 (a gain of -755..764 dB);
+    outside it expTable's value. */
+[[gnu::always_inline]] inline float expQuick (float x) noexcept
+{
+    if (! (x > -87.0f && x < 88.0f))
+        return static_cast<float> (expTable (x));
+    const float shifter = 12582912.0f;  // 1.5 * 2^23: n + 2^22 in the low mantissa bits
+    const float t = x * 46.1662406922f + shifter;
+    std::uint32_t tb;
+    std::memcpy (&tb, &t, sizeof tb);
+    const std::uint32_t ib = tb & 0x7FFFFFu;  // 2^22 + n
+    const float nd = t - shifter;
+    const float r = (x - nd * 0.02166748046875f) - nd * -6.631076303165173e-06f;
+    const float p = (1.0f + r) + (r * r) * (0.5f + r * (1.0f / 6.0f));
+    const std::uint32_t scaleBits = ((ib >> 5) - (1u << 17) + 127u) << 23;
+    float scale;
+    std::memcpy (&scale, &scaleBits, sizeof scale);
+    return (kExp2TableF[ib & 31u] * p) * scale;
+}
+
+/** ln x in single precision by the table, for a positive normal x: t =
+    m / c - 1 (|t| <= 0.0078) with c the nearest of 1 + k/64, ln (1 + t) to
+    t^3 (truncation below 1e-9). Absolute error below 2e-7 plus 2 ulp of
+    the result. */
+[[gnu::always_inline]] inline float logQuick (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    const float e = static_cast<float> (static_cast<int> ((bits >> 23) & 0xFFu) - 127);
+    const unsigned k = ((bits & 0x7FFFFFu) + (1u << 16)) >> 17;  // 0..64
+    const std::uint32_t mb = (bits & 0x7FFFFFu) | 0x3F800000u;
+    float m;
+    std::memcpy (&m, &mb, sizeof m);
+    const float t = m * kLogInverseF[k] - 1.0f;
+    const float p = t + (t * t) * (-0.5f + t * (1.0f / 3.0f));
+    return (kLogOfCentreF[k] + e * 0.693147182f) + p;
+}
 } // namespace floatmath
 
 struct FloatMath
 {
+    /** For the Walker's feedback loop, whose every sample waits for one log
+        and two exps of the sample before: expQuick and logQuick, whose
+        3e-7 are far below what the null needs there. */
+    static float chainExp (float x) noexcept { return floatmath::expQuick (x); }
+    static float chainLog (float x) noexcept { return floatmath::logQuick (x); }
+
     /** Single values (the recursive loops wait for them) by the tables. */
     static float exp (float x) noexcept { return static_cast<float> (floatmath::expTable (x)); }
     static float log (float x) noexcept { return static_cast<float> (floatmath::logTable (x)); }

@@ -41,6 +41,27 @@ inline float reductionToGain (float reductionDb) noexcept
     return M::exp (-0.11512925464970229f * reductionDb);
 }
 
+/** The exp and log a sample-by-sample recursion waits for: the math form's
+    chainExp and chainLog where it has them (FloatMath), else its exp and
+    log. */
+template <typename M>
+inline float chainExp (float x) noexcept
+{
+    if constexpr (requires { M::chainExp (x); })
+        return M::chainExp (x);
+    else
+        return M::exp (x);
+}
+
+template <typename M>
+inline float chainLog (float x) noexcept
+{
+    if constexpr (requires { M::chainLog (x); })
+        return M::chainLog (x);
+    else
+        return M::log (x);
+}
+
 /** levelToDb over n <= kChunk levels. */
 template <typename M>
 inline void levelToDb (const float* level, float* db, int n) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 #include "engines/dunvel/DunvelAdaa.h"
+#include "engines/dunvel/DunvelFloatMath.h"
 #include "engines/dunvel/DunvelMath.h"
 #include "engines/dunvel/DunvelSnapshot.h"
 #include "engines/dunvel/WalkerRandom.h"
@@ -93,13 +94,14 @@ public:
     }
 
     /** Second half, one pair at a time: the feedback, gain, make-up and
-        output of process for the reduction advanceStepsOver left. Kept a
+        output of process for the reduction advanceStepsOver left;
+        inputLevel is 0.5 (|l| + |r|) of the pair coming in. Kept a
         single step so the caller can interleave it with work that does not
         wait for it (this loop waits for its own output level every sample).
         Skips the level's logarithm where the feedback amount is pinned at 0
         or 1. Together the two halves give process's results. */
     template <typename M>
-    void finishStep (float& l, float& r, float stepReduction) noexcept
+    void finishStep (float& l, float& r, float stepReduction, float inputLevel) noexcept
     {
         // Below 0.0316 (-30 dBFS) the amount is 0 and above 1.0001 it is 1,
         // whatever the last bits of the logarithm. In between (dB + 30) / 30
@@ -107,18 +109,22 @@ public:
         // the loop's path, a float ulp apart.
         float f = feedbackEnv > 1.0001f ? 1.0f : 0.0f;
         if (feedbackEnv > 0.0316f && feedbackEnv <= 1.0001f)
-            f = clampf (1.0f + 0.28952965460216789f * M::log (feedbackEnv), 0.0f, 1.0f);
+            f = clampf (1.0f + 0.28952965460216789f * chainLog<M> (feedbackEnv), 0.0f, 1.0f);
         const float reduction = stepReduction + feedbackDepth * f * f;
 
-        const float target = reductionToGain<M> (reduction);
+        // reductionToGain and dbToGain by the loop's exp.
+        const float target = reduction < 120.0f ? chainExp<M> (-0.11512925464970229f * reduction) : 0.0f;
         walkerGain = walkerGain + (walkerGain > target ? 0.25f : 0.02f) * (target - walkerGain);
         follow (walkerGrAverage, reduction, averageCoef);
-        const float makeupDb = 0.7f * walkerGrAverage;
-        const float g = walkerGain * dbToGain<M> (makeupDb < 15.0f ? makeupDb : 15.0f);
+        const float makeupDb = 0.7f * walkerGrAverage < 15.0f ? 0.7f * walkerGrAverage : 15.0f;
+        const float makeup = makeupDb > -120.0f ? chainExp<M> (0.11512925464970229f * makeupDb) : 0.0f;
+        const float g = walkerGain * makeup;
 
         l *= g;
         r *= g;
-        followAr (feedbackEnv, 0.5f * (std::fabs (l) + std::fabs (r)), feedbackAttack, feedbackRelease);
+        // The output level as the input's times the gain (an ulp from the
+        // mean of the two products), so the loop need not wait for them.
+        followAr (feedbackEnv, inputLevel * g, feedbackAttack, feedbackRelease);
         if (reduction > blockReduction)
             blockReduction = reduction;
     }

@@ -118,12 +118,15 @@ void ZDunvelEngine::run (float* left, float* right,
         if (p2On)
             pumper2.process<M> (l, r, n);
 
-        float cross[kChunk], envelope[kChunk], stepReduction[kChunk];
+        float cross[kChunk], envelope[kChunk], stepReduction[kChunk], level[kChunk];
         const bool steps = wkOn && walker.stepsOnly();
         if (steps)
         {
             for (int j = 0; j < n; ++j)
+            {
                 cross[j] = clampf (duck[j] / 24.0f, 0.0f, 1.0f);
+                level[j] = 0.5f * (std::fabs (l[j]) + std::fabs (r[j]));
+            }
             walker.advanceStepsOver (cross, beat, n, envelope, stepReduction);
         }
 
@@ -131,7 +134,7 @@ void ZDunvelEngine::run (float* left, float* right,
         {
             const int i = start + j;
             if (steps)
-                walker.finishStep<M> (l[j], r[j], stepReduction[j]);
+                walker.finishStep<M> (l[j], r[j], stepReduction[j], level[j]);
             else if (wkOn)
                 walker.process<M> (l[j], r[j], clampf (duck[j] / 24.0f, 0.0f, 1.0f), beat[j], rng);
 

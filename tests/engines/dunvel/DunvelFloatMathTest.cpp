@@ -204,3 +204,33 @@ TEST (DunvelFloatMath, FloorExactAsTheLibrary)
     }
     EXPECT_TRUE (std::isnan (zdunvel::floorExact (NAN)));
 }
+
+// The Walker loop's single-precision table forms: exp within 3e-7 relative
+// wherever its result is a normal float (gains of -755..+755 dB), the
+// double table's value beyond; log within 2e-7 plus 2 ulp of the result.
+TEST (DunvelFloatMath, ChainFormsWithinTheirBounds)
+{
+    double worstExp = 0.0, worstLog = 0.0;
+    for (double v = -87.0; v <= 87.0; v += 0.000291)
+    {
+        const float x = (float) v;
+        const long double truth = std::exp ((long double) x);
+        const double rel = (double) (std::fabs ((long double) FloatMath::chainExp (x) - truth) / truth);
+        worstExp = std::max (worstExp, rel);
+        ASSERT_LE (rel, 3.0e-7) << x;
+    }
+    EXPECT_EQ (FloatMath::chainExp (0.0f), 1.0f);
+    EXPECT_EQ (FloatMath::chainExp (-1000.0f), 0.0f);
+    for (float x : { -100.0f, -87.5f, 88.0f, 100.0f })
+        EXPECT_EQ (FloatMath::chainExp (x), (float) zdunvel::floatmath::expTable (x)) << x;
+    for (float x = 1.0e-9f; x < 1.0e7f; x *= 1.0000713f)
+    {
+        const float got = FloatMath::chainLog (x);
+        const double err = (double) std::fabs ((long double) got - std::log ((long double) x));
+        const float ulp = std::nextafter (std::fabs (got), INFINITY) - std::fabs (got);
+        worstLog = std::max (worstLog, err - 2.0 * ulp);
+        ASSERT_LE (err, 2.0e-7 + 2.0 * ulp) << x;
+    }
+    EXPECT_EQ (FloatMath::chainLog (1.0f), 0.0f);
+    std::printf ("chain exp: worst relative %.3g; chain log: worst beyond 2 ulp %.3g\n", worstExp, worstLog);
+}
