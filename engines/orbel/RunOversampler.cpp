@@ -7,36 +7,63 @@ namespace zorbel
 namespace
 {
 typedef float Lanes __attribute__ ((vector_size (4 * sizeof (float))));
-
-inline Lanes load (const float* p) noexcept
-{
-    Lanes v;
-    std::memcpy (&v, p, sizeof v);
-    return v;
-}
-
-inline void store (float* p, Lanes v) noexcept
-{
-    std::memcpy (p, &v, sizeof v);
-}
+typedef float WideLanes __attribute__ ((vector_size (8 * sizeof (float))));
 
 /** Branch b of the kernel at `count` consecutive outputs (rounded up to a
-    multiple of four): out[i] (+)= sum over j of tap j times x[base + i - j],
-    the equal taps j and size - 1 - j folded onto the sum of their samples. */
-inline void applyBranch (const RunOversampler::Branch& b, const float* x, int base, int count, float* out,
+    multiple of the lanes V): out[i] (+)= sum over j of tap j times
+    x[base + i - j], the equal taps j and size - 1 - j folded onto the sum of
+    their samples. A macro, not a template, so that the wide form is compiled
+    whole inside its AVX function. */
+#define Z_ORBEL_APPLY_BRANCH(V)                                                                  \
+    {                                                                                          \
+        constexpr int width = (int) (sizeof (V) / sizeof (float));                             \
+        const int half = b.size / 2;                                                           \
+        for (int i = 0; i < count; i += width)                                                 \
+        {                                                                                      \
+            V acc {};                                                                          \
+            if (accumulate)                                                                    \
+                std::memcpy (&acc, out + i, sizeof acc);                                       \
+            const float* p = x + base + i;                                                     \
+            for (int j = 0; j < half; ++j)                                                     \
+            {                                                                                  \
+                V near, far;                                                                   \
+                std::memcpy (&near, p - j, sizeof near);                                       \
+                std::memcpy (&far, p - (b.size - 1 - j), sizeof far);                          \
+                acc += b.taps[j] * (near + far);                                               \
+            }                                                                                  \
+            if ((b.size & 1) != 0)                                                             \
+            {                                                                                  \
+                V centre;                                                                      \
+                std::memcpy (&centre, p - half, sizeof centre);                                \
+                acc += b.taps[half] * centre;                                                  \
+            }                                                                                  \
+            std::memcpy (out + i, &acc, sizeof acc);                                           \
+        }                                                                                      \
+    }
+
+void applyBranchNarrow (const RunOversampler::Branch& b, const float* x, int base, int count, float* out,
+                        bool accumulate) noexcept
+Z_ORBEL_APPLY_BRANCH (Lanes)
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+ #define Z_ORBEL_WIDE_OVERSAMPLER 1
+__attribute__ ((target ("avx"))) void applyBranchWide (const RunOversampler::Branch& b, const float* x, int base,
+                                                        int count, float* out, bool accumulate) noexcept
+Z_ORBEL_APPLY_BRANCH (WideLanes)
+#endif
+
+inline void applyBranch (bool wide, const RunOversampler::Branch& b, const float* x, int base, int count, float* out,
                          bool accumulate) noexcept
 {
-    const int half = b.size / 2;
-    for (int i = 0; i < count; i += 4)
+#if Z_ORBEL_WIDE_OVERSAMPLER
+    if (wide)
     {
-        Lanes acc = accumulate ? load (out + i) : Lanes { 0.0f, 0.0f, 0.0f, 0.0f };
-        const float* p = x + base + i;
-        for (int j = 0; j < half; ++j)
-            acc += b.taps[j] * (load (p - j) + load (p - (b.size - 1 - j)));
-        if ((b.size & 1) != 0)
-            acc += b.taps[half] * load (p - half);
-        store (out + i, acc);
+        applyBranchWide (b, x, base, count, out, accumulate);
+        return;
     }
+#endif
+    (void) wide;
+    applyBranchNarrow (b, x, base, count, out, accumulate);
 }
 
 /** Every second tap of h from `first` on, times `scale`. */
@@ -51,6 +78,11 @@ RunOversampler::Branch branchOf (const std::vector<float>& h, int first, float s
 
 RunOversampler::RunOversampler()
 {
+#if Z_ORBEL_WIDE_OVERSAMPLER
+    __builtin_cpu_init();
+    haveAvx = __builtin_cpu_supports ("avx") != 0;
+#endif
+    wide = haveAvx;
     const zdsp::Oversampler kernels;
     // Zero-stuffing loses a factor 2, which the interpolator taps put back
     // (an exact power-of-two scaling).
@@ -84,9 +116,9 @@ void RunOversampler::clear() noexcept
 
 void RunOversampler::interpolate (const Branch& even, const Branch& odd, Stream& in, int n, float* out) noexcept
 {
-    float e[2 * kMaxRun + 4], o[2 * kMaxRun + 4];
-    applyBranch (even, in.x, in.history, n, e, false);
-    applyBranch (odd, in.x, in.history, n, o, false);
+    float e[2 * kMaxRun + 8], o[2 * kMaxRun + 8];
+    applyBranch (wide, even, in.x, in.history, n, e, false);
+    applyBranch (wide, odd, in.x, in.history, n, o, false);
     for (int i = 0; i < n; ++i)
     {
         out[2 * i] = e[i];
@@ -107,9 +139,9 @@ void RunOversampler::decimate (const Branch& even, const Branch& odd, Stream& in
         e[m] = in[2 * m];
         o[m] = in[2 * m + 1];
     }
-    float y[2 * kMaxRun + 4];
-    applyBranch (even, inEven.x, inEven.history, n, y, false);
-    applyBranch (odd, inOdd.x, inOdd.history - 1, n, y, true);
+    float y[2 * kMaxRun + 8];
+    applyBranch (wide, even, inEven.x, inEven.history, n, y, false);
+    applyBranch (wide, odd, inOdd.x, inOdd.history - 1, n, y, true);
     std::memcpy (out, y, sizeof (float) * (size_t) n);
     inEven.advance (n);
     inOdd.advance (n);

@@ -9,7 +9,8 @@ namespace zorbel
     pair of equal taps of the symmetric kernels multiplies the sum of its two
     samples. Four neighbouring outputs are worked out side by side (SIMD
     lanes where the compiler has them, plain code otherwise, the same sums in
-    the same order either way). Same delays and DC gain as zdsp::Oversampler:
+    the same order either way; eight at a time where the processor has AVX,
+    with the same results). Same delays and DC gain as zdsp::Oversampler:
     a round trip is 31 base-rate samples at factor 2 and 39 at factor 4; the
     results differ from it only by the rounding of the regrouped sums.
 
@@ -22,6 +23,9 @@ public:
     static constexpr int kMaxRun = 32;
 
     RunOversampler();
+
+    /** For tests: false keeps the four-lane path where AVX is available. */
+    void allowWide (bool allow) noexcept { wide = allow && haveAvx; }
 
     /** Silences every filter history. */
     void clear() noexcept;
@@ -37,7 +41,7 @@ public:
     /** One signal stream with the history a kernel needs in front of the run;
         kHistory is the longest history of any stage. */
     static constexpr int kHistory = 31;
-    static constexpr int kStreamSize = kHistory + 2 * kMaxRun + 4;
+    static constexpr int kStreamSize = kHistory + 2 * kMaxRun + 8;
 
     /** Taps of one polyphase branch, symmetric: tap j equals tap size - 1 - j. */
     struct Branch
@@ -62,6 +66,9 @@ private:
     void interpolate (const Branch& even, const Branch& odd, Stream& in, int n, float* out) noexcept;
     void decimate (const Branch& even, const Branch& odd, Stream& inEven, Stream& inOdd, const float* in, int n,
                    float* out) noexcept;
+
+    bool haveAvx = false;
+    bool wide = false;  // eight lanes at a time
 
     Branch up1Even, up1Odd, up2Even, up2Odd;      // interpolators, taps doubled
     Branch down1Even, down1Odd, down2Even, down2Odd;
