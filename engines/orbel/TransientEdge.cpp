@@ -66,33 +66,53 @@ void TransientEdge::follow (EnvelopePair& e, float v) const noexcept
 
 void TransientEdge::process (float* left, float* right, int n) noexcept
 {
-    // The low and the high band each filter both channels side by side.
+    // First the recursive part in order (the envelopes and both channels'
+    // band filters side by side), then the gains, which wait for nothing
+    // but their own sample, over the whole run. Runs of up to 32.
+    constexpr int maxRun = 32;
     const PairCoefs lowPass (transientLowPass), highPass (transientHighPass);
     PairState lowStates (transientState[0][0], transientState[1][0]);
     PairState highStates (transientState[0][1], transientState[1][1]);
-    for (int i = 0; i < n; ++i)
+    for (int start = 0; start < n; start += maxRun)
     {
-        const float xl = left[i], xr = right[i];
+        const int len = std::min (maxRun, n - start);
+        float* const l = left + start;
+        float* const r = right + start;
+        float lowL[maxRun], lowR[maxRun], highL[maxRun], highR[maxRun];
+        float envFast[maxRun], envSlow[maxRun], lowFast[maxRun], lowSlow[maxRun], highFast[maxRun], highSlow[maxRun];
+        for (int i = 0; i < len; ++i)
+        {
+            follow (transientEnv, 0.5f * (std::fabs (l[i]) + std::fabs (r[i])));
+            envFast[i] = transientEnv.fast;
+            envSlow[i] = transientEnv.slow;
 
-        follow (transientEnv, 0.5f * (std::fabs (xl) + std::fabs (xr)));
-        const float g = gainOf (attackDb * up (transientEnv.fast, transientEnv.slow)
-                                  + sustainDb * down (transientEnv.fast, transientEnv.slow));
+            lowL[i] = highL[i] = l[i];
+            lowR[i] = highR[i] = r[i];
+            tick (lowPass, lowStates, lowL[i], lowR[i]);
+            tick (highPass, highStates, highL[i], highR[i]);
 
-        float lowL = xl, lowR = xr, highL = xl, highR = xr;
-        tick (lowPass, lowStates, lowL, lowR);
-        tick (highPass, highStates, highL, highR);
+            follow (lowEnv, 0.5f * (std::fabs (lowL[i]) + std::fabs (lowR[i])));
+            follow (highEnv, 0.5f * (std::fabs (highL[i]) + std::fabs (highR[i])));
+            lowFast[i] = lowEnv.fast;
+            lowSlow[i] = lowEnv.slow;
+            highFast[i] = highEnv.fast;
+            highSlow[i] = highEnv.slow;
+        }
 
-        follow (lowEnv, 0.5f * (std::fabs (lowL) + std::fabs (lowR)));
-        follow (highEnv, 0.5f * (std::fabs (highL) + std::fabs (highR)));
-        const float gp = gainOf (punchDb * up (lowEnv.fast, lowEnv.slow));
-        const float gs = gainOf (sharpDb * up (highEnv.fast, highEnv.slow));
+        for (int i = 0; i < len; ++i)
+        {
+            const float g = gainOf (attackDb * up (envFast[i], envSlow[i]) + sustainDb * down (envFast[i], envSlow[i]));
+            const float gp = gainOf (punchDb * up (lowFast[i], lowSlow[i]));
+            const float gs = gainOf (sharpDb * up (highFast[i], highSlow[i]));
 
-        // Unity gains leave the pair exactly as it came (the band sum below
-        // would only restore it up to rounding).
-        if (g == 1.0f && gp == 1.0f && gs == 1.0f)
-            continue;
-        left[i] = g * ((xl - lowL - highL) + gp * lowL + gs * highL);
-        right[i] = g * ((xr - lowR - highR) + gp * lowR + gs * highR);
+            // Unity gains leave the pair exactly as it came (the band sum
+            // below would only restore it up to rounding).
+            if (g == 1.0f && gp == 1.0f && gs == 1.0f)
+                continue;
+            const float xl = l[i], xr = r[i];
+            l[i] = g * ((xl - lowL[i] - highL[i]) + gp * lowL[i] + gs * highL[i]);
+            r[i] = g * ((xr - lowR[i] - highR[i]) + gp * lowR[i] + gs * highR[i]);
+        }
     }
     lowStates.storeTo (transientState[0][0], transientState[1][0]);
     highStates.storeTo (transientState[0][1], transientState[1][1]);
