@@ -43,6 +43,11 @@ Ardour peculiarities handled here:
   running after its time (LUA_TIMEOUT, EXPORT_TIMEOUT) is taken as hung: the
   stacks of its threads are printed, it is killed and the run starts once
   more with a fresh session. CTest runs only a few Ardour runs at once.
+- ardour7-lua crashed once in a few hundred runs while it made a session
+  (SIGSEGV). A crashed tool leaves a core file in its work folder; gdb reads
+  the stacks from it: a crash in a thread that ran our code fails the run
+  at once, with its stacks; any other crash (or one without a core file to
+  tell) is treated like a hang and the run starts once more.
 - A bounce starts with a fade-in of about 3000 samples whenever a track holds
   a plug-in, and runs 2048 samples longer than the session range: the input
   starts with PAD samples of silence and only the session range after PAD is
@@ -65,6 +70,7 @@ import math
 import os
 import random
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -97,7 +103,12 @@ class Failure(Exception):
 
 class Hang(Failure):
     """A tool that did not exit in its time; the message names the threads
-    it was stuck in (see thread_summary)."""
+    it was stuck in (see thread_summary). The run may start again."""
+
+
+class HostCrash(Hang):
+    """A tool killed by a signal in a thread that ran none of our code (or
+    where no core file could tell); the run may start again like a hang."""
 
 
 def log(text):
@@ -179,26 +190,24 @@ def ardour_env(home, lv2_path):
     return env
 
 
-def thread_summary(pid, path):
-    """Writes every thread's stack of the running process pid into path (gdb)
-    and returns one line per thread: its innermost functions, marked "OURS"
-    where a frame lies in one of our plug-ins or the framework."""
-    if shutil.which("gdb") is None:
-        return "(gdb not installed: no stacks)"
-    try:
-        with open(path, "w") as out:
-            subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off",
-                            "-ex", "thread apply all bt"],
-                           stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=60)
-    except subprocess.TimeoutExpired:
-        return "(gdb did not answer)"
-    with open(path, errors="replace") as f:
-        text = f.read()
+# Our bundles' file names and the namespaces of our code and the framework
+# (Ardour uses neither).
+OUR_MARKS = ("Z-ORBEL", "Z-BRASK", "Z-DUNVEL", "Z-ROSTA", "juce::", "ZProcessor", "zbrask::", "zorbel::",
+             "zdunvel::", "zrosta::", "zdsp::", "zui::")
+
+
+def parse_stacks(text):
+    """gdb's backtraces as [thread, frames] pairs, innermost frame first, each
+    frame marked "OURS " where it lies in one of our plug-ins or the
+    framework. Frames before the first "Thread" heading (a plain `bt` of a
+    core) belong to the thread that crashed."""
     threads = []
     for line in text.splitlines():
         if line.startswith("Thread "):
             threads.append([line.split("(")[0].strip(), []])
-        elif line.startswith("#") and threads:
+        elif line.startswith("#"):
+            if not threads:
+                threads.append(["crashed thread", []])
             m = re.match(r"#\d+\s+(?:0x[0-9a-f]+ in +)?(\S.*?)? \(", line)
             fn = m.group(1) if m and m.group(1) else "??"
             if fn == "??":
@@ -207,21 +216,92 @@ def thread_summary(pid, path):
             # The C library's waits and thread entry say nothing about who waits.
             if fn.startswith("_") or fn in ("syscall", "start_thread", "clone3", "clone"):
                 continue
-            ours = any(k in line for k in ("Z-ORBEL", "Z-BRASK", "Z-DUNVEL", "Z-ROSTA", "juce::", "ZProcessor"))
+            ours = any(k in line for k in OUR_MARKS)
             threads[-1][1].append(("OURS " if ours else "") + fn)
+    return threads
+
+
+def describe_stacks(threads):
     lines = ["%s: %s" % (name, " < ".join(frames[:4])) for name, frames in threads]
     ours = sum(1 for _, frames in threads if any(f.startswith("OURS") for f in frames))
     return "%d threads, %d with a frame of ours:\n  %s" % (len(threads), ours, "\n  ".join(lines))
 
 
+def gdb(args, path):
+    """Runs gdb in batch mode with its output in path; returns the output, or
+    None when gdb is missing or does not answer."""
+    if shutil.which("gdb") is None:
+        return None
+    try:
+        with open(path, "w") as out:
+            subprocess.run(["gdb", "-batch", "-nx", "-iex", "set debuginfod enabled off"] + args,
+                           stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=120)
+    except subprocess.TimeoutExpired:
+        return None
+    with open(path, errors="replace") as f:
+        return f.read()
+
+
+def thread_summary(pid, path):
+    """Writes every thread's stack of the running process pid into path (gdb)
+    and returns one line per thread: its innermost functions, marked "OURS"
+    where a frame lies in one of our plug-ins or the framework."""
+    text = gdb(["-p", str(pid), "-ex", "thread apply all bt"], path)
+    if text is None:
+        return "(gdb missing or not answering: no stacks)"
+    return describe_stacks(parse_stacks(text))
+
+
+def crash_summary(core, path):
+    """For a tool killed by a signal, the stacks in the core file it left:
+    (True, text) when the thread that crashed has a frame of ours, (False,
+    text) when not, (None, reason) when there is no core or no gdb. The core
+    is deleted (it is large)."""
+    if not os.path.exists(core):
+        return None, "no core file (core_pattern %s)" % open("/proc/sys/kernel/core_pattern").read().strip()
+    try:
+        head = gdb(["-c", core], path) or ""
+        m = re.search(r"Core was generated by `(\S+)", head)
+        exe = m.group(1) if m else None
+        args = ([exe] if exe and os.path.exists(exe) else []) + ["-c", core, "-ex", "bt", "-ex", "thread apply all bt"]
+        text = gdb(args, path)
+    finally:
+        os.remove(core)
+    if text is None:
+        return None, "gdb missing or not answering"
+    threads = parse_stacks(text)
+    crashed = threads[0][1] if threads and threads[0][0] == "crashed thread" else []
+    return any(f.startswith("OURS") for f in crashed), "%s; %s" % (
+        " < ".join(crashed[:6]) or "crashed thread unknown", describe_stacks(threads[1:]))
+
+
+def allow_core_files():
+    """In the child before exec: lets a crash leave a core file, so that a
+    crash can be told apart as ours or Ardour's own."""
+    try:
+        _, hard = resource.getrlimit(resource.RLIMIT_CORE)
+        resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
+    except (ValueError, OSError):
+        pass
+
+
 def run(cmd, env, timeout, logfile):
-    """Runs cmd with its output in logfile; returns the exit code and the
-    output without lilv's "Reloading plugin" chatter. A process still running
-    after timeout seconds is taken as hung: its threads' stacks are read
-    (logfile + ".stacks"), it is killed and Hang is raised."""
+    """Runs cmd in the folder of logfile with its output in logfile; returns
+    the exit code and the output without lilv's "Reloading plugin" chatter.
+    A process still running after timeout seconds is taken as hung: its
+    threads' stacks are read (logfile + ".stacks"), it is killed and Hang is
+    raised. A process killed by a signal leaves its stacks in logfile +
+    ".crash" (see crash_summary, read by crashed())."""
     started = time.monotonic()
+    folder = os.path.dirname(logfile)
+    core = os.path.join(folder, "core")
+    if os.path.exists(core):
+        os.remove(core)
+    if os.path.exists(logfile + ".crash"):
+        os.remove(logfile + ".crash")
     with open(logfile, "w") as out:
-        p = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        p = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                             cwd=folder, preexec_fn=allow_core_files)
         try:
             p.wait(timeout=timeout)
             log("%s: exit %d after %.1f s" % (" ".join(os.path.basename(c) for c in cmd[:2]), p.returncode,
@@ -231,9 +311,22 @@ def run(cmd, env, timeout, logfile):
             p.kill()
             p.wait()
             raise Hang("%s hung (still running after %d s); %s" % (os.path.basename(cmd[0]), timeout, where))
+    if p.returncode < 0:
+        ours, where = crash_summary(core, logfile + ".stacks")
+        with open(logfile + ".crash", "w") as f:
+            f.write("%s\n%s\n" % ({True: "ours", False: "not ours", None: "unknown"}[ours], where))
     with open(logfile, errors="replace") as f:
         lines = [line for line in f.read().splitlines() if "Reloading plugin" not in line]
     return p.returncode, "\n".join(lines)
+
+
+def crashed(tool, rc, logfile):
+    """After a tool was killed by signal -rc: a Failure when the thread that
+    crashed ran our code, else a HostCrash (the run may start again)."""
+    with open(logfile + ".crash") as f:
+        verdict, where = f.read().split("\n", 1)
+    text = "%s was killed by signal %d (%s): %s" % (tool, -rc, verdict, where.strip())
+    return Failure(text) if verdict == "ours" else HostCrash(text)
 
 
 def lua(mode, cfg, env, work):
@@ -241,7 +334,10 @@ def lua(mode, cfg, env, work):
     with open(path, "w") as f:
         for k, v in cfg.items():
             f.write("%s=%s\n" % (k, v))
-    rc, text = run(["ardour7-lua", LUA, mode, path], env, LUA_TIMEOUT, os.path.join(work, "lua-%s.log" % mode))
+    logfile = os.path.join(work, "lua-%s.log" % mode)
+    rc, text = run(["ardour7-lua", LUA, mode, path], env, LUA_TIMEOUT, logfile)
+    if rc < 0:
+        raise crashed("ardour7-lua %s" % mode, rc, logfile)
     report = {"param": {}, "source": {}, "region": {}, "input_pin": {}}
     for line in text.splitlines():
         if not line.startswith("ZHOST "):
@@ -271,8 +367,11 @@ def export(env, sess_dir, name, out, work, frames):
     for attempt in range(1, 9):
         if os.path.exists(out):
             os.remove(out)
-        rc, text = run(["ardour7-export", "-b", "float", "-o", out, sess_dir, name], env, EXPORT_TIMEOUT,
-                       os.path.join(work, "export-%d.log" % attempt))
+        logfile = os.path.join(work, "export-%d.log" % attempt)
+        rc, text = run(["ardour7-export", "-b", "float", "-o", out, sess_dir, name], env, EXPORT_TIMEOUT, logfile)
+        if rc < 0:
+            # Its teardown aborts now and then (see above): say where, and try again.
+            log(str(crashed("ardour7-export", rc, logfile)))
         if rc == 0 and "Done" in text and os.path.exists(out) and wavfile.frame_count(out) >= frames:
             return
         last = "exit %d\n%s" % (rc, text[-2000:])
@@ -508,8 +607,9 @@ def main():
             _, bounce = wavfile.read(bounce_path)
             return made, n, main, key, bounce
 
-        # A hung Ardour tool (see Hang) gets one more chance with a fresh
-        # session; a second hang fails the run.
+        # A hung Ardour tool, or one that crashed outside our code (see Hang
+        # and HostCrash), gets one more chance with a fresh session; a second
+        # time fails the run.
         for chance in (1, 2):
             try:
                 made, n, main, key, bounce = make_and_bounce()
