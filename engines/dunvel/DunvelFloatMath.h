@@ -443,7 +443,8 @@ alignas (64) inline constexpr float kLogOfCentreF[65] = {
     const std::uint32_t scaleBits = ((ib >> 5) - (1u << 17) + 127u) << 23;
     float scale;
     std::memcpy (&scale, &scaleBits, sizeof scale);
-    return (kExp2TableF[ib & 31u] * p) * scale;
+    // The table entry and the scale meet while the polynomial is worked out.
+    return p * (kExp2TableF[ib & 31u] * scale);
 }
 
 /** ln x in single precision by the table, for a positive normal x: t =

@@ -116,8 +116,11 @@ public:
         const float target = reduction < 120.0f ? chainExp<M> (-0.11512925464970229f * reduction) : 0.0f;
         walkerGain = walkerGain + (walkerGain > target ? 0.25f : 0.02f) * (target - walkerGain);
         follow (walkerGrAverage, reduction, averageCoef);
-        const float makeupDb = 0.7f * walkerGrAverage < 15.0f ? 0.7f * walkerGrAverage : 15.0f;
-        const float makeup = makeupDb > -120.0f ? chainExp<M> (0.11512925464970229f * makeupDb) : 0.0f;
+        // 0.7 of the average reduction, at most 15 dB, as a gain: the two
+        // factors taken as one (an ulp apart), as the loop waits for them.
+        constexpr float perDb = 0.11512925464970229f;
+        const float x = walkerGrAverage * (0.7f * perDb);
+        const float makeup = x > -120.0f * perDb ? chainExp<M> (x < 15.0f * perDb ? x : 15.0f * perDb) : 0.0f;
         const float g = walkerGain * makeup;
 
         l *= g;
