@@ -30,7 +30,7 @@ public:
     void process (float* l, float* r, const float* scL, const float* scR, const double* beat, int n,
                   float* duckDb) noexcept
     {
-        float duck[kChunk], punch[kChunk], a[kChunk], b[kChunk];
+        float duck[kChunk], a[kChunk], b[kChunk];
         if (mode == Mode::synced)
         {
             bool decaying[kChunk];
@@ -88,28 +88,26 @@ public:
             }
         }
 
-        float fast = punchFastEnv, slow = punchSlowEnv;
+        // The punch followers and the gain smoothing in one loop: three
+        // recursions side by side instead of one after the other.
+        reductionToGain<M> (duck, a, n);
+        float fast = punchFastEnv, slow = punchSlowEnv, gain = p1Gain;
         for (int i = 0; i < n; ++i)
         {
             const float p = 0.5f * (std::fabs (l[i]) + std::fabs (r[i]));
             followAr (fast, p, punchFastAttack, punchFastRelease);
             followAr (slow, p, punchSlowAttack, punchSlowRelease);
             const float ratio = fast / (slow > 1.0e-5f ? slow : 1.0e-5f);
-            punch[i] = clampf (ratio - 1.0f, 0.0f, 3.0f) * punchAmount;
-        }
-        punchFastEnv = fast;
-        punchSlowEnv = slow;
+            const float punch = clampf (ratio - 1.0f, 0.0f, 3.0f) * punchAmount;
 
-        reductionToGain<M> (duck, a, n);
-        float gain = p1Gain;
-        for (int i = 0; i < n; ++i)
-        {
             gain = gain + 0.35f * (a[i] - gain);
-            const float g = gain * (1.0f + 0.9f * punch[i]) * makeup;
+            const float g = gain * (1.0f + 0.9f * punch) * makeup;
             l[i] *= g;
             r[i] *= g;
             b[i] = gain;
         }
+        punchFastEnv = fast;
+        punchSlowEnv = slow;
         p1Gain = gain;
 
         levelToDb<M> (b, duckDb, n);
