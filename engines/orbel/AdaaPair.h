@@ -10,51 +10,62 @@ namespace zorbel
     the rounding of 1 + t corrected) worked out here in double precision.
     Absolute error below 1e-15 * max (1, |u|) against zdsp::AdaaTanh's
     antiderivative (itself ln(cosh u), continued by |u| - ln 2 above 18),
-    for any finite u. */
+    for any finite u. The body is a macro so that the four-lane form is
+    compiled whole inside its AVX function. */
+#define Z_ORBEL_LOG_COSH(V, M, u, result)                                                                \
+    {                                                                                                  \
+        constexpr double ln2High = 6.93147180369123816490e-01;                                         \
+        constexpr double ln2Low = 1.90821492927058770002e-10;                                          \
+        constexpr double ln2 = 0.69314718055994530942;                                                 \
+        constexpr double invLn2 = 1.44269504088896338700;                                              \
+        constexpr double roundMagic = 6755399441055744.0; /* 1.5 * 2^52 */                            \
+        constexpr double sqrt2 = 1.41421356237309504880;                                               \
+        const V a = (V) ((M) (u) & (M {} + 0x7fffffffffffffffLL));                                     \
+        /* t = e^(-2a), the argument kept where 2^n stays a normal number. */                          \
+        const V limit = V {} + 40.0;                                                                   \
+        const V x = -2.0 * (a < limit ? a : limit);                                                    \
+        const V n = (x * invLn2 + roundMagic) - roundMagic;                                            \
+        const V r = (x - n * ln2High) - n * ln2Low;                                                    \
+        V e = V {} + 1.0 / 6227020800.0;                                                               \
+        const double inverseFactorials[] = { 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0,     \
+                                             1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, \
+                                             1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };      \
+        for (double c : inverseFactorials)                                                             \
+            e = e * r + c;                                                                             \
+        const M exponent = (__builtin_convertvector (n, M) + 1023) << 52;                              \
+        const V t = e * (V) exponent;                                                                  \
+        /* ln(1 + t) = ln w + (t - (w - 1)) / w, w = 1 + t rounded. */                                 \
+        const V w = 1.0 + t;                                                                           \
+        const V correction = (t - (w - 1.0)) / w;                                                      \
+        const M high = (M) (w > V {} + sqrt2);                                                         \
+        const V m = (V) (((M) (0.5 * w) & high) | ((M) w & ~high));                                    \
+        const V k = (V) ((M) (V {} + 1.0) & high);                                                     \
+        const V f = m - 1.0;                                                                           \
+        const V s = f / (2.0 + f);                                                                     \
+        const V z = s * s;                                                                             \
+        V series = V {} + 1.0 / 21.0;                                                                  \
+        const double odd[] = { 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0,             \
+                               1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0 };                           \
+        for (double c : odd)                                                                           \
+            series = series * z + c;                                                                   \
+        const V logM = 2.0 * s + 2.0 * s * z * series;                                                 \
+        const V log1p = k * ln2High + (logM + (k * ln2Low + correction));                              \
+        result = (a + log1p) - ln2;                                                                    \
+    }
+
 inline DoublePair logCosh (DoublePair u) noexcept
 {
-    constexpr double ln2High = 6.93147180369123816490e-01;
-    constexpr double ln2Low = 1.90821492927058770002e-10;
-    constexpr double ln2 = 0.69314718055994530942;
-    constexpr double invLn2 = 1.44269504088896338700;
-    constexpr double roundMagic = 6755399441055744.0;  // 1.5 * 2^52
-    constexpr double sqrt2 = 1.41421356237309504880;
-
-    const DoublePair a = magnitude (u);
-
-    // t = e^(-2a), the argument kept where 2^n stays a normal number.
-    const DoublePair limit = { 40.0, 40.0 };
-    const DoublePair x = -2.0 * (a < limit ? a : limit);
-    const DoublePair n = (x * invLn2 + roundMagic) - roundMagic;
-    const DoublePair r = (x - n * ln2High) - n * ln2Low;
-    DoublePair e = DoublePair {} + 1.0 / 6227020800.0;
-    const double inverseFactorials[] = { 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
-                                         1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0,
-                                         1.0 / 6.0, 0.5, 1.0, 1.0 };
-    for (double c : inverseFactorials)
-        e = e * r + c;
-    const MaskPair exponent = (__builtin_convertvector (n, MaskPair) + 1023) << 52;
-    const DoublePair t = e * (DoublePair) exponent;
-
-    // ln(1 + t) = ln w + (t - (w - 1)) / w, w = 1 + t rounded.
-    const DoublePair w = 1.0 + t;
-    const DoublePair correction = (t - (w - 1.0)) / w;
-    const MaskPair high = (MaskPair) (w > DoublePair { sqrt2, sqrt2 });
-    const DoublePair m = (DoublePair) (((MaskPair) (0.5 * w) & high) | ((MaskPair) w & ~high));
-    const DoublePair k = (DoublePair) ((MaskPair) DoublePair { 1.0, 1.0 } & high);
-    const DoublePair f = m - 1.0;
-    const DoublePair s = f / (2.0 + f);
-    const DoublePair z = s * s;
-    DoublePair series = DoublePair {} + 1.0 / 21.0;
-    const double odd[] = { 1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0,
-                           1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0 };
-    for (double c : odd)
-        series = series * z + c;
-    const DoublePair logM = 2.0 * s + 2.0 * s * z * series;
-    const DoublePair log1p = k * ln2High + (logM + (k * ln2Low + correction));
-
-    return (a + log1p) - ln2;
+    DoublePair result;
+    Z_ORBEL_LOG_COSH (DoublePair, MaskPair, u, result)
+    return result;
 }
+
+/** Whether logCoshRun may take its AVX path (four lanes): asks the processor. */
+bool logCoshRunCanGoWide() noexcept;
+
+/** f[i] = logCosh (u[i]) for i < n, two pairs at a time in AVX lanes when
+    `wide` (from logCoshRunCanGoWide), with the same results either way. */
+void logCoshRun (const DoublePair* u, DoublePair* f, int n, bool wide) noexcept;
 
 /** First-order antiderivative anti-aliasing of tanh on both lanes, as
     zdsp::AdaaTanh does per channel: each output is the mean of tanh between

@@ -329,10 +329,8 @@ void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
             tick (pre, tiltIn, yL[i], yR[i]);
         }
         for (int i = 0; i < len; ++i)
-        {
             u[i] = pairOf (4.0f * hL[i], 4.0f * hR[i]);
-            antiderivative[i] = logCosh (u[i]);
-        }
+        logCoshRun (u, antiderivative, len, wideLogCosh);
         for (int i = 0; i < len; ++i)
         {
             const DoublePair t = exciterAdaa.next (u[i], antiderivative[i]);

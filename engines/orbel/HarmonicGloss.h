@@ -71,6 +71,7 @@ private:
     float sampleRate = 48000.0f;
     Channel channels[2];
     AdaaPair exciterAdaa;  // the exciter's anti-aliasing memories, left and right
+    bool wideLogCosh = logCoshRunCanGoWide();
     int oversamplingFactor = -1;
     bool on = true;
     int pathState = -1;  // 1 shaper, 0 bypass, -1 not yet chosen since reset

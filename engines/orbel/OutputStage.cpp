@@ -63,10 +63,8 @@ void OutputStage::process (float* left, float* right, int n) noexcept
             float* const l = left + start;
             float* const r = right + start;
             for (int k = 0; k < len; ++k)
-            {
                 u[k] = pairOf (l[k] / clipScale, r[k] / clipScale);
-                f[k] = logCosh (u[k]);
-            }
+            logCoshRun (u, f, len, wideLogCosh);
             for (int k = 0; k < len; ++k)
             {
                 const DoublePair t = clipAdaa.next (u[k], f[k]);

@@ -66,6 +66,7 @@ private:
     float blockMinGain = 1.0f;
 
     AdaaPair clipAdaa;  // soft clip memories, left and right side by side
+    bool wideLogCosh = logCoshRunCanGoWide();
     zdsp::DelayLine peakAlignDelay[2];
     zdsp::DelayLine audioAlignDelay[2];
     zdsp::LookaheadLimiter limiter;

@@ -47,3 +47,23 @@ TEST (AdaaPair, FollowsThePlainAntiAliasedTanhOnBothLanes)
     }
     EXPECT_LT (worst, 1.0e-9);
 }
+
+TEST (AdaaPair, RunOfLogCoshGivesTheSameValuesOnBothPaths)
+{
+    // Odd and even run lengths; the wide path where the processor has it.
+    const auto noise = ztest::whiteNoise (31, 20.0f, 4);
+    DoublePair u[31], wide[31], narrow[31];
+    for (int i = 0; i < 31; ++i)
+        u[i] = DoublePair { (double) noise[(size_t) i], 0.01 * i };
+    for (int n : { 31, 30, 1 })
+    {
+        zorbel::logCoshRun (u, wide, n, zorbel::logCoshRunCanGoWide());
+        zorbel::logCoshRun (u, narrow, n, false);
+        for (int i = 0; i < n; ++i)
+        {
+            EXPECT_EQ (wide[i][0], narrow[i][0]);
+            EXPECT_EQ (wide[i][1], narrow[i][1]);
+            EXPECT_EQ (narrow[i][0], zorbel::logCosh (u[i])[0]);
+        }
+    }
+}
