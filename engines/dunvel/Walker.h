@@ -99,7 +99,9 @@ public:
         single step so the caller can interleave it with work that does not
         wait for it (this loop waits for its own output level every sample).
         Skips the level's logarithm where the feedback amount is pinned at 0
-        or 1. Together the two halves give process's results. */
+        or 1. Together the two halves give process's results to a few float
+        ulps (the math form's exp and log, and the products taken as noted
+        below); OUT OF CONTROL and the Chaos Trigger keep process. */
     template <typename M>
     void finishStep (float& l, float& r, float stepReduction, float inputLevel) noexcept
     {
