@@ -9,32 +9,31 @@ juce::Typeface::Ptr load (const char* data, int size)
 {
     return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
 }
+
+/** The four faces, made together on first use. Released when the GUI shuts
+    down rather than at static destruction, so their glyph outlines are gone
+    before the framework's leak counters are; the next use after a shutdown
+    (a host loading the plug-in again) makes them anew. */
+class EmbeddedFaces : public juce::DeletedAtShutdown
+{
+public:
+    ~EmbeddedFaces() override { clearSingletonInstance(); }
+
+    const juce::Typeface::Ptr label = load (BinaryData::RajdhaniSemiBold_ttf, BinaryData::RajdhaniSemiBold_ttfSize);
+    const juce::Typeface::Ptr bold = load (BinaryData::RajdhaniBold_ttf, BinaryData::RajdhaniBold_ttfSize);
+    const juce::Typeface::Ptr mono = load (BinaryData::ShareTechMonoRegular_ttf, BinaryData::ShareTechMonoRegular_ttfSize);
+    const juce::Typeface::Ptr title = load (BinaryData::AudiowideRegular_ttf, BinaryData::AudiowideRegular_ttfSize);
+
+    JUCE_DECLARE_SINGLETON (EmbeddedFaces, false) // locked creation: safe from any thread
+};
+
+JUCE_IMPLEMENT_SINGLETON (EmbeddedFaces)
 } // namespace
 
-// Function-local statics: created once, thread-safe on first use, kept until exit.
-juce::Typeface::Ptr Fonts::label()
-{
-    static const juce::Typeface::Ptr t = load (BinaryData::RajdhaniSemiBold_ttf, BinaryData::RajdhaniSemiBold_ttfSize);
-    return t;
-}
-
-juce::Typeface::Ptr Fonts::bold()
-{
-    static const juce::Typeface::Ptr t = load (BinaryData::RajdhaniBold_ttf, BinaryData::RajdhaniBold_ttfSize);
-    return t;
-}
-
-juce::Typeface::Ptr Fonts::mono()
-{
-    static const juce::Typeface::Ptr t = load (BinaryData::ShareTechMonoRegular_ttf, BinaryData::ShareTechMonoRegular_ttfSize);
-    return t;
-}
-
-juce::Typeface::Ptr Fonts::title()
-{
-    static const juce::Typeface::Ptr t = load (BinaryData::AudiowideRegular_ttf, BinaryData::AudiowideRegular_ttfSize);
-    return t;
-}
+juce::Typeface::Ptr Fonts::label() { return EmbeddedFaces::getInstance()->label; }
+juce::Typeface::Ptr Fonts::bold() { return EmbeddedFaces::getInstance()->bold; }
+juce::Typeface::Ptr Fonts::mono() { return EmbeddedFaces::getInstance()->mono; }
+juce::Typeface::Ptr Fonts::title() { return EmbeddedFaces::getInstance()->title; }
 
 juce::Font Fonts::make (juce::Typeface::Ptr typeface, float height, float kerning)
 {

@@ -3,8 +3,8 @@
 
 namespace zui
 {
-/** The embedded typefaces, each created once from the resource bytes on first
-    use (safe from any thread) and kept until the program ends, and the font
+/** The embedded typefaces, created once from the resource bytes on first use
+    (safe from any thread) and kept until the GUI shuts down, and the font
     makers every drawing routine uses. */
 struct Fonts
 {

@@ -55,9 +55,26 @@ void LogoCache::drawFitted (juce::Graphics& g, const juce::Drawable& d, juce::Re
     d.draw (g, opacity, fitTransform (d, box, aspectRatio));
 }
 
+namespace
+{
+/** Holds the program's cache until the GUI shuts down: the parsed logo and its
+    copies are components and paths, to be deleted while the framework (and
+    its leak counters) still stands, not at static destruction. */
+class SharedLogo : public juce::DeletedAtShutdown
+{
+public:
+    ~SharedLogo() override { clearSingletonInstance(); }
+
+    LogoCache cache { BinaryData::kelvra_logo_svg, static_cast<size_t> (BinaryData::kelvra_logo_svgSize) };
+
+    JUCE_DECLARE_SINGLETON (SharedLogo, false)
+};
+
+JUCE_IMPLEMENT_SINGLETON (SharedLogo)
+} // namespace
+
 LogoCache& logoCache()
 {
-    static LogoCache cache (BinaryData::kelvra_logo_svg, static_cast<size_t> (BinaryData::kelvra_logo_svgSize));
-    return cache;
+    return SharedLogo::getInstance()->cache;
 }
 } // namespace zui

@@ -45,6 +45,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LogoCache)
 };
 
-/** The program's one cache over the embedded logo, made on first use. */
+/** The program's one cache over the embedded logo, made on first use and
+    deleted when the GUI shuts down (made anew on the next use after that);
+    what holds the reference must be gone by then. */
 LogoCache& logoCache();
 } // namespace zui
