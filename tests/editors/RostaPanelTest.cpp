@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <string>
 
 using zui::RostaPanel;
 
@@ -358,4 +359,35 @@ TEST (RostaPanelPresets, EachStationBarSavesIntoAndListsItsSinglePluginsFolder)
     rig.rack.braskPm.refresh();
     EXPECT_TRUE (listed (rig.rack.braskPm, "From Single"));
     EXPECT_FALSE (listed (rig.rack.dunvelPm, "From Single"));
+}
+
+TEST (RostaPanelStations, TheHiddenOrbelPanelStillAppliesASmartAnalyzeResult)
+{
+    RackRig rig;
+    rig.panel->showTab (0);
+    auto& orbel = *rig.panel->stationPanels[2];
+    ASSERT_FALSE (orbel.isVisible());
+    ASSERT_TRUE (orbel.isTimerRunning());
+
+    // Out-of-range values are clamped to the parameters' ranges.
+    const float bands[6] { 2.5f, -4.0f, 6.0f, -1.25f, 12.0f, -20.0f };
+    const float expected[6] { 2.5f, -4.0f, 6.0f, -1.25f, 9.0f, -9.0f };
+    auto& engine = rig.rack.orbelEngine;
+    for (int i = 0; i < 6; ++i)
+        engine.learnedBandGains[i].store (bands[i]);
+    engine.learnedGain.store (3.5f);
+    engine.learnResultReady.store (true);
+
+    // What the frames' timers do while the BRASK tab is shown.
+    rig.panel->timerCallback();
+    orbel.timerCallback();
+
+    EXPECT_FALSE (engine.learnResultReady.load());
+    auto plain = [&] (const char* id) { return rig.rack.apvts.getRawParameterValue (id)->load(); };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR (plain (("o_amg" + std::to_string (i + 1)).c_str()), expected[i], 1e-3f) << i;
+    EXPECT_NEAR (plain ("o_amgain"), 3.5f, 1e-3f);
+    // The BRASK and DUNVEL stations are untouched, and the tab stays.
+    EXPECT_EQ (rig.panel->currentTab, 0);
+    EXPECT_TRUE (rig.panel->stationPanels[0]->isVisible());
 }
