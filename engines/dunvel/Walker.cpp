@@ -31,6 +31,10 @@ void Walker::beginBlock (const DunvelSnapshot& p, float sampleRate, float second
     attractorWeight = 0.6f * drift + 0.4f;
     envelopeCoef = followerCoef (0.006f, sampleRate);
     averageCoef = followerCoef (0.7f, sampleRate);
+    constexpr float perDb = 0.11512925464970229f;
+    makeupTake = 0.7f * perDb * (1.0f - averageCoef);
+    makeupKeep = 0.7f * perDb * (1.0f - (1.0f - averageCoef));
+    makeupLimit = dbToGain (15.0f);
     feedbackAttack = followerCoef (0.002f, sampleRate);
     feedbackRelease = followerCoef (0.120f, sampleRate);
 

@@ -81,16 +81,22 @@ public:
 
     /** SYNC without the Chaos Trigger (no random draws), first half: the
         step envelope, which does not listen to the signal, over n <= kChunk
-        samples. Leaves the envelope after each sample (for the history) and
-        the reduction it asks for (cross-pump included) to finishStep. */
-    void advanceStepsOver (const float* cross, const double* beat, int n, float* envelope, float* reduction) noexcept
+        samples. Leaves the envelope after each sample (for the history), and
+        the reduction it asks for (cross-pump included) in dB and as a gain
+        to finishStep. */
+    template <typename M>
+    void advanceStepsOver (const float* cross, const double* beat, int n, float* envelope, float* reduction,
+                           float* gain) noexcept
     {
+        float x[kChunk];
         for (int i = 0; i < n; ++i)
         {
             advanceSteps (beat[i]);
             envelope[i] = walkerEnvelope;
             reduction[i] = clampf (walkerEnvelope + cross[i] * crossAmount, 0.0f, 1.4f) * depth;
+            x[i] = -0.11512925464970229f * reduction[i];
         }
+        M::exp (x, gain, n);
     }
 
     /** Second half, one pair at a time: the feedback, gain, make-up and
@@ -103,7 +109,7 @@ public:
         ulps (the math form's exp and log, and the products taken as noted
         below); OUT OF CONTROL and the Chaos Trigger keep process. */
     template <typename M>
-    void finishStep (float& l, float& r, float stepReduction, float inputLevel) noexcept
+    void finishStep (float& l, float& r, float stepReduction, float stepGain, float inputLevel) noexcept
     {
         // Below 0.0316 (-30 dBFS) the amount is 0 and above 1.0001 it is 1,
         // whatever the last bits of the logarithm. In between (dB + 30) / 30
@@ -112,17 +118,30 @@ public:
         float f = feedbackEnv > 1.0001f ? 1.0f : 0.0f;
         if (feedbackEnv > 0.0316f && feedbackEnv <= 1.0001f)
             f = clampf (1.0f + 0.28952965460216789f * chainLog<M> (feedbackEnv), 0.0f, 1.0f);
-        const float reduction = stepReduction + feedbackDepth * f * f;
+        const float feedback = feedbackDepth * f * f;
+        const float reduction = stepReduction + feedback;
 
-        // reductionToGain and dbToGain by the loop's exp.
-        const float target = reduction < 120.0f ? chainExp<M> (-0.11512925464970229f * reduction) : 0.0f;
-        walkerGain = walkerGain + (walkerGain > target ? 0.25f : 0.02f) * (target - walkerGain);
-        follow (walkerGrAverage, reduction, averageCoef);
-        // 0.7 of the average reduction, at most 15 dB, as a gain: the two
-        // factors taken as one (an ulp apart), as the loop waits for them.
+        // The gain of the reduction (below 48 dB here, never the 120 that
+        // gives 0) as the step's gain times the feedback's: the loop waits
+        // only for the second.
         constexpr float perDb = 0.11512925464970229f;
-        const float x = walkerGrAverage * (0.7f * perDb);
-        const float makeup = x > -120.0f * perDb ? chainExp<M> (x < 15.0f * perDb ? x : 15.0f * perDb) : 0.0f;
+        const float target = stepGain * chainExp<M> (-perDb * feedback);
+        walkerGain = walkerGain + (walkerGain > target ? 0.25f : 0.02f) * (target - walkerGain);
+
+        // Make-up of 0.7 of the average reduction, at most 15 dB. The new
+        // average is the old one times (1 - k) plus the reduction times k
+        // (k = 1 - averageCoef, tiny), so its gain is that of the old part,
+        // which nothing waits for, times e^e of the new part: e below 1e-3
+        // from 8 kHz up (48 dB at most here), e^e to e^2 / 2 (truncation
+        // below 2e-10).
+        const float keep = chainExp<M> (makeupKeep * walkerGrAverage);
+        follow (walkerGrAverage, reduction, averageCoef);
+        float makeup = makeupLimit;
+        if (walkerGrAverage * (0.7f * perDb) < 15.0f * perDb)
+        {
+            const float e = makeupTake * reduction;
+            makeup = keep * ((1.0f + e) + 0.5f * e * e);
+        }
         const float g = walkerGain * makeup;
 
         l *= g;
@@ -216,6 +235,7 @@ private:
     float baseSpeed = 0.6f, feedbackSpeed = 0.0f, spasmProbability = 0.0f, spasmDecay = 0.0f;
     float attractorWeight = 0.4f, envelopeCoef = 0.0f, averageCoef = 0.0f;
     float feedbackAttack = 0.0f, feedbackRelease = 0.0f;
+    float makeupKeep = 0.0f, makeupTake = 0.0f, makeupLimit = 1.0f;  ///< finishStep's make-up constants
     float blockReduction = 0.0f;
 };
 } // namespace zdunvel

@@ -118,7 +118,7 @@ void ZDunvelEngine::run (float* left, float* right,
         if (p2On)
             pumper2.process<M> (l, r, n);
 
-        float cross[kChunk], envelope[kChunk], stepReduction[kChunk], level[kChunk];
+        float cross[kChunk], envelope[kChunk], stepReduction[kChunk], stepGain[kChunk], level[kChunk];
         const bool steps = wkOn && walker.stepsOnly();
         if (steps)
         {
@@ -127,14 +127,14 @@ void ZDunvelEngine::run (float* left, float* right,
                 cross[j] = clampf (duck[j] / 24.0f, 0.0f, 1.0f);
                 level[j] = 0.5f * (std::fabs (l[j]) + std::fabs (r[j]));
             }
-            walker.advanceStepsOver (cross, beat, n, envelope, stepReduction);
+            walker.advanceStepsOver<M> (cross, beat, n, envelope, stepReduction, stepGain);
         }
 
         for (int j = 0; j < n; ++j)
         {
             const int i = start + j;
             if (steps)
-                walker.finishStep<M> (l[j], r[j], stepReduction[j], level[j]);
+                walker.finishStep<M> (l[j], r[j], stepReduction[j], stepGain[j], level[j]);
             else if (wkOn)
                 walker.process<M> (l[j], r[j], clampf (duck[j] / 24.0f, 0.0f, 1.0f), beat[j], rng);
 
