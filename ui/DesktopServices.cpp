@@ -1,4 +1,5 @@
 #include "ui/DesktopServices.h"
+#include <juce_events/juce_events.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -60,11 +61,24 @@ juce::String findOnPath (const char* program)
 }
 
 /** Openers started so far; finished ones are reaped at the next start so
-    that none stays behind as a zombie of the host process. */
+    that none stays behind as a zombie of the host process. Kept until the
+    GUI shuts down rather than to static destruction, so they are gone
+    before the framework's leak counters are. */
+class Openers : public juce::DeletedAtShutdown
+{
+public:
+    ~Openers() override { clearSingletonInstance(); }
+
+    std::vector<std::unique_ptr<juce::ChildProcess>> processes;
+
+    JUCE_DECLARE_SINGLETON (Openers, false)
+};
+
+JUCE_IMPLEMENT_SINGLETON (Openers)
+
 std::vector<std::unique_ptr<juce::ChildProcess>>& launched()
 {
-    static std::vector<std::unique_ptr<juce::ChildProcess>> processes;
-    return processes;
+    return Openers::getInstance()->processes;
 }
 
 bool makeFolder (const juce::File& folder)
