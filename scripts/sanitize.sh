@@ -61,7 +61,7 @@ fi
 if [ "$MODE" = thread ] || [ "$MODE" = all ]; then
     t0=$(stamp)
     configure "$TSAN_DIR" thread
-    cmake --build "$TSAN_DIR" -j "$JOBS" --target stress_tests host_tests rosta_tests
+    cmake --build "$TSAN_DIR" -j "$JOBS" --target stress_tests host_tests rosta_tests bundle_tests
     t1=$(stamp)
     run_ctest --test-dir "$TSAN_DIR" --output-on-failure -j "$JOBS" -LE soak -R "$THREAD_TESTS" "$@"
     t2=$(stamp)
