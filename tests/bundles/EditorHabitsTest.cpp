@@ -154,7 +154,9 @@ private:
             p->beginChangeGesture();
             p->setValueNotifyingHost (random.nextFloat());
             p->endChangeGesture();
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            // Under a sanitizer a face repainted whole for a switch costs
+            // seconds; fewer changes keep the run short.
+            std::this_thread::sleep_for (std::chrono::milliseconds (kSanitized ? 40 : 2));
         }
     }
 
