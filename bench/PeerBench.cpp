@@ -184,24 +184,83 @@ const std::vector<PeerSetting>& x42DplSettings()
     return s;
 }
 
-/** Like DUNVEL's drive compressor: -18 dB, 4 : 1, +2 dB make-up. */
-const std::vector<PeerSetting>& lspCompressorSettings()
-{
-    static const std::vector<PeerSetting> s {
-        { "Attack threshold", linearFromDb (-18.0) }, { "Ratio", "4" }, { "Attack time", "10" },
-        { "Release time", "100" }, { "Makeup gain", linearFromDb (2.0) }, { "Sidechain mode", "RMS" },
-        { "Sidechain source", "Middle" },
-    };
-    return s;
-}
+// DUNVEL's chain, stage by stage: Pumper 1 ducks, Pumper 2 drives, splits
+// at 120 Hz and compresses the low band in parallel (slam), then compresses
+// the whole signal, the Walker modulates the gain off its own level, and a
+// sample-peak lookahead limiter closes. Each stage has one peer below doing
+// that stage's kind of work at our default settings; a two-compressor chain
+// alone left the drive, the split, the Walker and the limiter unpaid.
 
-/** Like DUNVEL's ducking pumper: peak detection, 4 ms attack, 160 ms release. */
+/** Pumper 1, the ducking: peak detection, 4 ms attack, 160 ms release. */
 const std::vector<PeerSetting>& calfScCompressorSettings()
 {
     static const std::vector<PeerSetting> s {
         { "Threshold", linearFromDb (-24.0) }, { "Ratio", "4" }, { "Attack", "4" }, { "Release", "160" },
         { "Makeup Gain", "1" }, { "Detection", "Peak" }, { "Stereo Link", "Maximum" },
         { "S/C Mode", "Wideband (F1:off / F2:off)" }, { "S/C Route", "0" }, { "Mix", "1" },
+    };
+    return s;
+}
+
+/** Pumper 2's drive: symmetric (odd-harmonic) saturation at +4.8 dB, ours at
+    20 % drive, its pre and post filters off as ours has none. It keeps
+    aliasing down by running its shaper at 2x up to 48 kHz where ours uses
+    an antiderivative, and its tone bell runs even when flat: the costliest
+    part of the chain, the only saturator among the peers. */
+const std::vector<PeerSetting>& calfSaturatorSettings()
+{
+    static const std::vector<PeerSetting> s {
+        { "Input Gain", "1" }, { "Output Gain", "1" }, { "Mix", "1" }, { "Saturation", linearFromDb (4.8) },
+        { "Blend", "0" }, { "Activate Pre", "0" }, { "Activate Post", "0" },
+    };
+    return s;
+}
+
+/** Pumper 2's sub split and slam: the band below 120 Hz split off and
+    compressed alone, the rest passing (one filter section per band, ours
+    two), from -26 dB (our threshold less 8 dB), 3 ms attack, 90 ms release,
+    on the channels' average level as ours. */
+const std::vector<PeerSetting>& calfSplitCompressorSettings()
+{
+    static const std::vector<PeerSetting> s {
+        { "Threshold", linearFromDb (-26.0) }, { "Ratio", "2" }, { "Attack", "3" }, { "Release", "90" },
+        { "Makeup Gain", "1" }, { "Detection", "Peak" }, { "Stereo Link", "Average" },
+        { "S/C Mode", "Derumbler split (F1:LP / F2:off)" }, { "F1 Freq", "120" }, { "S/C Route", "0" }, { "Mix", "1" },
+    };
+    return s;
+}
+
+/** Pumper 2's compressor: -18 dB, 4 : 1, the 12 dB soft knee (LSP's knee is
+    its lower end, -6 dB), 6 ms attack, 60 ms release, +2 dB make-up, on the
+    stereo-linked peak as ours (the louder channel's sample level). */
+const std::vector<PeerSetting>& lspCompressorSettings()
+{
+    static const std::vector<PeerSetting> s {
+        { "Attack threshold", linearFromDb (-18.0) }, { "Ratio", "4" }, { "Knee", linearFromDb (-6.0) },
+        { "Attack time", "6" }, { "Release time", "60" }, { "Makeup gain", linearFromDb (2.0) },
+        { "Sidechain mode", "Peak" }, { "Sidechain source", "Max" },
+    };
+    return s;
+}
+
+/** The Walker: a gain stage off a level follower of its own output with
+    2 ms attack and 120 ms release on the channels' average, about 4 dB of
+    reduction at our defaults, with make-up. */
+const std::vector<PeerSetting>& calfCompressorSettings()
+{
+    static const std::vector<PeerSetting> s {
+        { "Threshold", linearFromDb (-20.0) }, { "Ratio", "2" }, { "Attack", "2" }, { "Release", "120" },
+        { "Makeup Gain", linearFromDb (3.0) }, { "Detection", "Peak" }, { "Stereo Link", "Average" }, { "Mix", "1" },
+    };
+    return s;
+}
+
+/** The output limiter: ceiling -0.3 dBFS on the sample peak (ours detects
+    sample values, not true peak), release 60 ms. */
+const std::vector<PeerSetting>& x42DplDunvelSettings()
+{
+    static const std::vector<PeerSetting> s {
+        { "Input Gain", "0" }, { "Threshold", "-0.3" }, { "Release Time", "0.06" }, { "True Peak", "0" },
     };
     return s;
 }
@@ -507,6 +566,7 @@ void printConfigurations (const std::vector<Job>& jobs, const std::vector<JobRes
 std::vector<Job> makeJobs (Bench& bench)
 {
     const auto lsp = juce::String ("http://lsp-plug.in/plugins/lv2/");
+    const auto calf = juce::String ("http://calf.sourceforge.net/plugins/");
     std::vector<Job> jobs;
 
     jobs.push_back ({ "ORBEL",
@@ -532,10 +592,16 @@ std::vector<Job> makeJobs (Bench& bench)
                       { bench.engine<ZDunvelEngine> ("ZDunvelEngine (direct)", dunvelValues()),
                         bench.ours ("ZDunvel", "Z-DUNVEL", "z-dunvel", ZDunvelEngine::paramDefs(), dunvelValues(), false),
                         bench.ours ("ZDunvel", "Z-DUNVEL", "z-dunvel", ZDunvelEngine::paramDefs(), dunvelValues(), true) },
-                      { bench.peer ("LSP Compressor Stereo", lsp + "compressor_stereo", lspCompressorSettings()),
-                        bench.peer ("Calf Sidechain Compressor", "http://calf.sourceforge.net/plugins/SidechainCompressor",
-                                    calfScCompressorSettings()) },
-                      "LSP Compressor + Calf SC Compressor" });
+                      { bench.peer ("Calf Sidechain Compressor (ducking)", calf + "SidechainCompressor",
+                                    calfScCompressorSettings()),
+                        bench.peer ("Calf Saturator (drive)", calf + "Saturator", calfSaturatorSettings()),
+                        bench.peer ("Calf SC Compressor (split 120 Hz, slam)", calf + "SidechainCompressor",
+                                    calfSplitCompressorSettings()),
+                        bench.peer ("LSP Compressor Stereo", lsp + "compressor_stereo", lspCompressorSettings()),
+                        bench.peer ("Calf Compressor (walker)", calf + "Compressor", calfCompressorSettings()),
+                        bench.peer ("x42-dpl Digital Peak Limiter Stereo (sample peak)",
+                                    "http://gareus.org/oss/lv2/dpl#stereo", x42DplDunvelSettings()) },
+                      "Calf x4 + LSP Compressor + x42-dpl" });
 
     jobs.push_back ({ "loudness", { bench.ourMeter() }, { bench.ebur128() }, "libebur128 (M S I LRA TP, histogram)" });
     return jobs;
