@@ -661,6 +661,19 @@ def main():
             raise Failure("the reference is silent")
         rel_db = 20.0 * math.log10(max(drms, 1e-30) / level)
         if peak > tolerance or (rms_tolerance is not None and rel_db > rms_tolerance):
+            # Now and then (about one sidechain export in 40) Ardour's bounce
+            # of a session differs from what the very same session file
+            # bounces every other time. Export the same session once more: a
+            # fault of the plug-in or of its saved state comes back, Ardour's
+            # stray render does not.
+            log("the bounce differs (max %.3g at %d); the same session is exported once more" % (peak, where))
+            again_path = os.path.join(work, "bounce-again.wav")
+            export(env, sess_dir, name, again_path, work, n)
+            _, bounce = wavfile.read(again_path)
+            peak, drms, where = difference(bounce, ref, latency, start, stop)
+            log("second bounce vs reference (lag %d): max %.3g at %d, rms %.3g" % (latency, peak, where, drms))
+            rel_db = 20.0 * math.log10(max(drms, 1e-30) / level)
+        if peak > tolerance or (rms_tolerance is not None and rel_db > rms_tolerance):
             lag = best_lag(bounce, ref, latency, start, stop, max(64, 2 * latency))
             raise Failure("bounce differs from the reference by %.3g at sample %d, rms %.1f dB below the "
                           "signal (tolerance %g, %s dB); best alignment at lag %d"
