@@ -1,8 +1,10 @@
-// The run forms of the true-peak detector and the loudness meter against the
-// per-sample calls they stand for: bit for bit, state included.
+// The run forms of the true-peak detector, the loudness meter and the limiter
+// against the per-sample calls they stand for: bit for bit, state included.
+#include "core/dsp/LookaheadLimiterRun.h"
 #include "core/dsp/LoudnessMeterRun.h"
 #include "core/dsp/TPDetectorRun.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -132,4 +134,56 @@ TEST (LoudnessMeterRun, NonFiniteInputStaysAsThePerSampleMeterHasIt)
     }
     EXPECT_TRUE (sameBits (run->momentary, perSample->momentary));
     EXPECT_TRUE (sameBits (run->integrated, perSample->integrated));
+}
+
+TEST (LookaheadLimiterRun, MatchesPerSampleCallsWithChangingCeilingsAndReleases)
+{
+    for (const float rate : { 44100.0f, 48000.0f, 96000.0f, 2000.0f })
+    {
+        zdsp::LookaheadLimiter perSample, run;
+        perSample.prepare (rate, 1.5f);
+        run.prepare (rate, 1.5f);
+        const int n = 20000;
+        auto l = material (n, 3u, false), r = material (n, 4u, false);
+        for (int i = 0; i < n; ++i)
+        {
+            l[(size_t) i] *= (i / 1500) % 2 == 0 ? 3.0f : 0.2f; // loud stretches and recoveries
+            r[(size_t) i] *= 2.0f;
+        }
+        auto peaks = std::vector<float> ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            peaks[(size_t) i] = std::max (std::fabs (l[(size_t) i]), std::fabs (r[(size_t) i]));
+        peaks[100] = std::numeric_limits<float>::quiet_NaN();
+
+        auto outL = l, outR = r;
+        std::vector<float> gains (512);
+        size_t pos = 0;
+        int k = 0;
+        while (pos < (size_t) n)
+        {
+            const int len = std::min (runLengths[k % std::size (runLengths)] * 2, (int) ((size_t) n - pos));
+            const float ceiling = k % 5 == 0 ? 0.5f : 0.9f;
+            const float release = k % 7 == 0 ? 0.001f : (k % 3 == 0 ? 5.0f : 120.0f);
+            ++k;
+            zdsp::limiterRun (run, outL.data() + pos, outR.data() + pos, peaks.data() + pos, len, ceiling, release,
+                              gains.data());
+            for (int i = 0; i < len; ++i)
+            {
+                float a = l[pos + (size_t) i], b = r[pos + (size_t) i];
+                const float g = perSample.process (a, b, peaks[pos + (size_t) i], ceiling, release);
+                ASSERT_TRUE (sameBits (g, gains[(size_t) i])) << rate << " at " << pos + (size_t) i;
+                ASSERT_TRUE (sameBits (a, outL[pos + (size_t) i])) << rate << " at " << pos + (size_t) i;
+                ASSERT_TRUE (sameBits (b, outR[pos + (size_t) i])) << rate << " at " << pos + (size_t) i;
+            }
+            pos += (size_t) len;
+        }
+        EXPECT_LT (perSample.heldGain, 1.0f) << rate; // the limiter was at work
+        EXPECT_TRUE (sameBits (run.heldGain, perSample.heldGain));
+        EXPECT_TRUE (sameBits (run.smoothSum, perSample.smoothSum));
+        EXPECT_EQ (run.queueHead, perSample.queueHead);
+        EXPECT_EQ (run.queueTail, perSample.queueTail);
+        EXPECT_EQ (run.smoothPos, perSample.smoothPos);
+        EXPECT_EQ (run.sampleCount, perSample.sampleCount);
+        EXPECT_EQ (run.delayL.pos, perSample.delayL.pos);
+    }
 }
