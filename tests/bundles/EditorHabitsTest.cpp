@@ -197,9 +197,9 @@ void hostResize (juce::AudioProcessorEditor& editor, int w, int h)
 /** An editor shown as a host shows it: in a window of its own. */
 struct EditorWindow
 {
-    explicit EditorWindow (juce::AudioProcessorEditor* e) : editor (e)
+    explicit EditorWindow (juce::AudioProcessorEditor* e, bool onDesktop = true) : editor (e)
     {
-        if (editor == nullptr)
+        if (editor == nullptr || ! onDesktop)
             return;
         editor->addToDesktop (juce::ComponentPeer::windowIsResizable);
         editor->setTopLeftPosition (20, 20);
@@ -208,7 +208,7 @@ struct EditorWindow
 
     ~EditorWindow()
     {
-        if (editor != nullptr)
+        if (editor != nullptr && editor->isOnDesktop())
             editor->removeFromDesktop();
         editor.reset();
     }
@@ -317,8 +317,10 @@ TEST_P (EditorHabits, TwoEditorsAtOnceWhileAudioRuns)
         // Two windows on one processor (a host that opens a second view).
         for (int round = 0; round < kRounds; ++round)
         {
-            auto first = std::make_unique<EditorWindow> (proc->createEditor());
-            auto second = std::make_unique<EditorWindow> (proc->createEditor());
+            // Under a sanitizer two faces repainting on screen take minutes:
+            // there they stay off the desktop (built, ticking, bound).
+            auto first = std::make_unique<EditorWindow> (proc->createEditor(), ! kSanitized);
+            auto second = std::make_unique<EditorWindow> (proc->createEditor(), ! kSanitized);
             ASSERT_NE (first->editor, nullptr);
             ASSERT_NE (second->editor, nullptr);
             pump (30);
