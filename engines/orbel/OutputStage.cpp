@@ -1,5 +1,8 @@
 #include "engines/orbel/OutputStage.h"
 #include "engines/orbel/OrbelMath.h"
+#include "core/dsp/LookaheadLimiterRun.h"
+#include "core/dsp/LoudnessMeterRun.h"
+#include "core/dsp/TPDetectorRun.h"
 #include <algorithm>
 #include <cmath>
 
@@ -74,14 +77,29 @@ void OutputStage::process (float* left, float* right, int n) noexcept
         }
     }
 
+    for (int start = 0; start < n; start += kChunk)
+        limitChunk (left + start, right + start, std::min (kChunk, n - start));
+}
+
+void OutputStage::limitChunk (float* left, float* right, int n) noexcept
+{
+    // The detectors' estimates of the chunk first; they wait for nothing.
+    float tpL[kChunk], tpR[kChunk];
+    if (truePeakOn)
+    {
+        zdsp::truePeakRun (limiterTp[0], left, n, tpL, wideTruePeak);
+        zdsp::truePeakRun (limiterTp[1], right, n, tpR, wideTruePeak);
+    }
+
+    float peaks[kChunk];
     for (int k = 0; k < n; ++k)
     {
-        float l = left[k], r = right[k];
+        const float l = left[k], r = right[k];
 
         float peak;
         if (truePeakOn)
         {
-            peak = std::max (limiterTp[0].process (l), limiterTp[1].process (r));
+            peak = std::max (tpL[k], tpR[k]);
             peakAlignDelay[0].process (l);
             peakAlignDelay[1].process (r);
         }
@@ -89,14 +107,19 @@ void OutputStage::process (float* left, float* right, int n) noexcept
         {
             peak = std::max (std::fabs (peakAlignDelay[0].process (l)), std::fabs (peakAlignDelay[1].process (r)));
         }
-        if (! limiterOn)
-            peak = 0.0f;
+        peaks[k] = limiterOn ? peak : 0.0f;
 
-        l = audioAlignDelay[0].process (l);
-        r = audioAlignDelay[1].process (r);
+        left[k] = audioAlignDelay[0].process (l);
+        right[k] = audioAlignDelay[1].process (r);
+    }
 
-        const float g = limiter.process (l, r, peak, threshold, releaseMs);
-        blockMinGain = std::min (blockMinGain, g);
+    float gains[kChunk];
+    zdsp::limiterRun (limiter, left, right, peaks, n, threshold, releaseMs, gains);
+
+    for (int k = 0; k < n; ++k)
+    {
+        float l = left[k], r = right[k];
+        blockMinGain = std::min (blockMinGain, gains[k]);
 
         if (limiterOn)
         {
@@ -111,13 +134,21 @@ void OutputStage::process (float* left, float* right, int n) noexcept
 
 void OutputStage::measure (const float* left, const float* right, int n) noexcept
 {
+    for (int start = 0; start < n; start += kChunk)
+    {
+        const int len = std::min (kChunk, n - start);
+        float tpL[kChunk], tpR[kChunk];
+        zdsp::truePeakRun (outputTp[0], left + start, len, tpL, wideTruePeak);
+        zdsp::truePeakRun (outputTp[1], right + start, len, tpR, wideTruePeak);
+        for (int k = 0; k < len; ++k)
+            outTruePeakHold = std::max (outTruePeakHold, std::max (tpL[k], tpR[k]));
+    }
+    zdsp::loudnessRun (outMeter, left, right, n);
+
     const double d = correlationDecay;
     for (int k = 0; k < n; ++k)
     {
         const float l = left[k], r = right[k];
-        outMeter.process (l, r);
-        const float e = std::max (outputTp[0].process (l), outputTp[1].process (r));
-        outTruePeakHold = std::max (outTruePeakHold, e);
         sumLR = d * sumLR + (double) l * r;
         sumLL = d * sumLL + (double) l * l;
         sumRR = d * sumRR + (double) r * r;

@@ -3,6 +3,7 @@
 #include "core/dsp/LookaheadLimiter.h"
 #include "core/dsp/LoudnessMeter.h"
 #include "core/dsp/TPDetector.h"
+#include "core/dsp/TPDetectorRun.h"
 #include "engines/orbel/AdaaPair.h"
 #include "engines/orbel/OrbelParams.h"
 
@@ -67,6 +68,13 @@ private:
 
     AdaaPair clipAdaa;  // soft clip memories, left and right side by side
     bool wideLogCosh = logCoshRunCanGoWide();
+    bool wideTruePeak = zdsp::truePeakRunCanGoWide();
+
+    /** Samples the detectors work out ahead of the limiter at a time. */
+    static constexpr int kChunk = 64;
+
+    /** Detector, alignment, limiter, clamp and output gain of up to kChunk pairs. */
+    void limitChunk (float* left, float* right, int n) noexcept;
     zdsp::DelayLine peakAlignDelay[2];
     zdsp::DelayLine audioAlignDelay[2];
     zdsp::LookaheadLimiter limiter;

@@ -1,5 +1,6 @@
 #include "engines/orbel/ZOrbelEngine.h"
 #include "engines/orbel/OrbelMath.h"
+#include "core/dsp/LoudnessMeterRun.h"
 #include <algorithm>
 #include <cmath>
 
@@ -111,10 +112,11 @@ void ZOrbelEngine::processRun (float* left, float* right, int n, const BlockPara
         left[k] = l;
         right[k] = r;
         inputTap.push (0.5f * (l + r));
-        inMeter.process (l, r);
         inMaxL = std::max (inMaxL, std::fabs (l));
         inMaxR = std::max (inMaxR, std::fabs (r));
     }
+
+    zdsp::loudnessRun (inMeter, left, right, n);
 
     analyze.measure (left, right, n);
 
