@@ -4,25 +4,50 @@
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zorbel
 {
 namespace
 {
-float up (float fast, float slow) noexcept
+typedef float Lanes __attribute__ ((vector_size (4 * sizeof (float))));
+typedef std::int32_t IntLanes __attribute__ ((vector_size (4 * sizeof (std::int32_t))));
+
+// The attack and tail leads, min (max (fast / max (slow, 1e-6) - 1, 0), 2)
+// and the other way round, and decibelGain, on four samples at once: the same
+// operations on every lane (std::max (a, b) is a < b ? b : a, std::min (a, b) b < a ? b : a,
+// std::clamp (v, lo, hi) v < lo ? lo : hi < v ? hi : v), so the same values.
+inline Lanes maxOf (Lanes a, Lanes b) noexcept { return a < b ? b : a; }
+inline Lanes minOf (Lanes a, Lanes b) noexcept { return b < a ? b : a; }
+
+inline Lanes upLanes (Lanes fast, Lanes slow) noexcept
 {
-    return std::min (std::max (fast / std::max (slow, 1.0e-6f) - 1.0f, 0.0f), 2.0f);
+    return minOf (maxOf (fast / maxOf (slow, Lanes {} + 1.0e-6f) - 1.0f, Lanes {}), Lanes {} + 2.0f);
 }
 
-float down (float fast, float slow) noexcept
+inline Lanes downLanes (Lanes fast, Lanes slow) noexcept
 {
-    return std::min (std::max (slow / std::max (fast, 1.0e-6f) - 1.0f, 0.0f), 2.0f);
+    return minOf (maxOf (slow / maxOf (fast, Lanes {} + 1.0e-6f) - 1.0f, Lanes {}), Lanes {} + 2.0f);
 }
 
-/** The per-sample gain of a dB value (see decibelGain). */
-float gainOf (float db) noexcept
+inline Lanes gainLanes (Lanes db) noexcept
 {
-    return decibelGain (db);
+    constexpr float log2Of10Over20 = 0.166096404744368f;
+    constexpr float roundMagic = 12582912.0f;
+    const Lanes lo = Lanes {} - 60.0f, hi = Lanes {} + 60.0f;
+    const Lanes clamped = db < lo ? lo : (hi < db ? hi : db);
+    const Lanes y = clamped * log2Of10Over20;
+    const Lanes n = (y + roundMagic) - roundMagic;
+    const Lanes f = y - n;
+    const Lanes p = 1.0f + f * (0.693147181f + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f
+                    + f * (0.00133335581f + f * (0.000154035304f + f * 0.0000152527338f))))));
+    IntLanes bits;
+    std::memcpy (&bits, &p, sizeof bits);
+    bits += __builtin_convertvector (n, IntLanes) * (1 << 23);
+    Lanes g;
+    std::memcpy (&g, &bits, sizeof g);
+    return db == 0.0f ? Lanes {} + 1.0f : g;
 }
 
 /** Envelopes decay towards 0 in silence; below 1e-20 they would end on a
@@ -58,7 +83,7 @@ void TransientEdge::setUp (const BlockParams& p) noexcept
     sharpDb = 9.0f * p[kTeSharp];
 }
 
-void TransientEdge::follow (EnvelopePair& e, float v) const noexcept
+inline void TransientEdge::follow (EnvelopePair& e, float v) const noexcept
 {
     e.fast = flushed (e.fast + (v - e.fast) * (v > e.fast ? transientCoef[0] : transientCoef[1]));
     e.slow = flushed (e.slow + (v - e.slow) * (v > e.slow ? transientCoef[2] : transientCoef[3]));
@@ -99,11 +124,32 @@ void TransientEdge::process (float* left, float* right, int n) noexcept
             highSlow[i] = highEnv.slow;
         }
 
+        // The gains four samples at a time (the envelopes' tails padded with
+        // silence up to a whole number of lanes).
+        const int padded = (len + 3) & ~3;
+        for (int i = len; i < padded; ++i)
+            envFast[i] = envSlow[i] = lowFast[i] = lowSlow[i] = highFast[i] = highSlow[i] = 0.0f;
+        float gains[maxRun], punchGains[maxRun], sharpGains[maxRun];
+        for (int i = 0; i < padded; i += 4)
+        {
+            Lanes ef, es, lf, ls, hf, hs;
+            std::memcpy (&ef, envFast + i, sizeof ef);
+            std::memcpy (&es, envSlow + i, sizeof es);
+            std::memcpy (&lf, lowFast + i, sizeof lf);
+            std::memcpy (&ls, lowSlow + i, sizeof ls);
+            std::memcpy (&hf, highFast + i, sizeof hf);
+            std::memcpy (&hs, highSlow + i, sizeof hs);
+            const Lanes g = gainLanes (attackDb * upLanes (ef, es) + sustainDb * downLanes (ef, es));
+            const Lanes gp = gainLanes (punchDb * upLanes (lf, ls));
+            const Lanes gs = gainLanes (sharpDb * upLanes (hf, hs));
+            std::memcpy (gains + i, &g, sizeof g);
+            std::memcpy (punchGains + i, &gp, sizeof gp);
+            std::memcpy (sharpGains + i, &gs, sizeof gs);
+        }
+
         for (int i = 0; i < len; ++i)
         {
-            const float g = gainOf (attackDb * up (envFast[i], envSlow[i]) + sustainDb * down (envFast[i], envSlow[i]));
-            const float gp = gainOf (punchDb * up (lowFast[i], lowSlow[i]));
-            const float gs = gainOf (sharpDb * up (highFast[i], highSlow[i]));
+            const float g = gains[i], gp = punchGains[i], gs = sharpGains[i];
 
             // Unity gains leave the pair exactly as it came (the band sum
             // below would only restore it up to rounding).
