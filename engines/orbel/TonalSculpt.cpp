@@ -3,6 +3,7 @@
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zorbel
 {
@@ -92,27 +93,35 @@ void TonalSculpt::process (float* left, float* right, int n) noexcept
     const PairCoefs highDetectors (sculptDetectors[2], sculptDetectors[3]);
     PairState lowStates (sculptDetectorState[0], sculptDetectorState[1]);
     PairState highStates (sculptDetectorState[2], sculptDetectorState[3]);
+    // The four bands' envelopes in one register, each lane the same
+    // operations as a band's own follower.
+    typedef float Lanes __attribute__ ((vector_size (kNumBands * sizeof (float))));
+    typedef int Bits __attribute__ ((vector_size (kNumBands * sizeof (int))));
+    Lanes fast, slow;
+    std::memcpy (&fast, sculptFastEnv, sizeof fast);
+    std::memcpy (&slow, sculptSlowEnv, sizeof slow);
+    const Lanes attack = Lanes {} + sculptAttackCoef, release = Lanes {} + sculptReleaseCoef;
+    const float slowCoef = sculptSlowCoef;
     for (int i = 0; i < n; ++i)
     {
         const double m = (double) (0.5f * (left[i] + right[i]));
         const DoublePair lowOut = tick (lowDetectors, lowStates, DoublePair { m, m });
         const DoublePair highOut = tick (highDetectors, highStates, DoublePair { m, m });
-        const double detected[kNumBands] = { lowOut[0], lowOut[1], highOut[0], highOut[1] };
-        for (int k = 0; k < kNumBands; ++k)
-        {
-            const float e = std::fabs ((float) detected[k]);
-            float& fast = sculptFastEnv[k];
-            float& slow = sculptSlowEnv[k];
-            fast += (fast < e ? sculptAttackCoef : sculptReleaseCoef) * (e - fast);
-            slow += sculptSlowCoef * (e - slow);
-            // A decaying envelope would otherwise settle on a subnormal value
-            // for good; below 1e-20 it reads -120 dB either way.
-            if (fast < 1.0e-20f)
-                fast = 0.0f;
-            if (slow < 1.0e-20f)
-                slow = 0.0f;
-        }
+        const Lanes withSign = { (float) lowOut[0], (float) lowOut[1], (float) highOut[0], (float) highOut[1] };
+        Bits bits;
+        std::memcpy (&bits, &withSign, sizeof bits);
+        bits &= 0x7fffffff; // std::fabs
+        Lanes e;
+        std::memcpy (&e, &bits, sizeof e);
+        fast += (fast < e ? attack : release) * (e - fast);
+        slow += slowCoef * (e - slow);
+        // A decaying envelope would otherwise settle on a subnormal value
+        // for good; below 1e-20 it reads -120 dB either way.
+        fast = fast < 1.0e-20f ? Lanes {} : fast;
+        slow = slow < 1.0e-20f ? Lanes {} : slow;
     }
+    std::memcpy (sculptFastEnv, &fast, sizeof fast);
+    std::memcpy (sculptSlowEnv, &slow, sizeof slow);
 
     lowStates.storeTo (sculptDetectorState[0], sculptDetectorState[1]);
     highStates.storeTo (sculptDetectorState[2], sculptDetectorState[3]);
