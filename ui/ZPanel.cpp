@@ -46,6 +46,10 @@ ZPanel::ZPanel (const Theme& t, PresetManager& m, const juce::String& product,
 ZPanel::~ZPanel()
 {
     stopTimer();
+    // A menu window is a desktop window of its own: without this, a menu of
+    // this panel stayed on screen after its editor closed (until the mouse
+    // moved over it), as the framework's own combo box and wrappers avoid.
+    juce::PopupMenu::dismissAllActiveMenus();
     manager.onChange = nullptr;
     setLookAndFeel (nullptr);
     // Frames around this one may be drawing tips in our look.

@@ -24,7 +24,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#include <typeinfo>
 
 namespace
 {
@@ -411,17 +410,12 @@ TEST_P (EditorHabits, CloseWithADialogOrMenuOpenWhileAudioRuns)
         window.editor->removeFromDesktop();
         window.editor.reset();
         pump (20);
-        // Only menus may outlive the editor (the framework closes a menu
-        // whose target went only at a mouse movement over it); once they
-        // close, their callbacks find the editor gone and do nothing.
+        // Nothing outlives the editor: its dialogs are children of the panel,
+        // and the panel closes its menus when it goes.
         auto& desktop = juce::Desktop::getInstance();
-        int menus = 0;
-        for (int k = 0; k < desktop.getNumComponents(); ++k)
-            if (juce::String (typeid (*desktop.getComponent (k)).name()).contains ("MenuWindow"))
-                ++menus;
-        EXPECT_EQ (desktop.getNumComponents() - menus, windowsBefore) << "a window other than a menu stayed behind";
+        EXPECT_TRUE (waitFor ([&] { return desktop.getNumComponents() <= windowsBefore; }, kProgressWaitMs))
+            << desktop.getNumComponents() - windowsBefore << " window(s) stayed behind the closed editor";
         juce::PopupMenu::dismissAllActiveMenus();
-        EXPECT_TRUE (waitFor ([&] { return desktop.getNumComponents() <= windowsBefore; }, kProgressWaitMs));
     }
     expectAudioProgress ("after closing over open dialogs and menus");
 }
