@@ -46,7 +46,7 @@ public:
     ZPanel (const Theme& theme, PresetManager& manager, const juce::String& product,
             const juce::String& subtitle, bool lcdPresetDisplay);
 
-    /** Stops the tick, empties the manager's onChange (a notification still
+    /** Stops the tick, closes open menus, empties the manager's onChange (a notification still
         queued then reaches nothing), removes the look and feel, deletes the
         tooltip window and the owned children (last first), then the members
         in reverse order; the look and feel goes last of all. */
