@@ -23,25 +23,6 @@ enum MenuId
     deleteBand = 23
 };
 
-/** Sets the parameter without a gesture: the caller holds one open. */
-void setInGesture (const ParamHandle& h, float v)
-{
-    if (h.param != nullptr && std::isfinite (v))
-        h.param->setValueNotifyingHost (h.param->convertTo0to1 (h.limit (v)));
-}
-
-void beginGesture (const ParamHandle& h)
-{
-    if (h.param != nullptr)
-        h.param->beginChangeGesture();
-}
-
-void endGesture (const ParamHandle& h)
-{
-    if (h.param != nullptr)
-        h.param->endChangeGesture();
-}
-
 bool movesGain (int type) noexcept
 {
     return type == zbrask::bell || type == zbrask::lowShelf || type == zbrask::highShelf || type == zbrask::tilt;
@@ -78,8 +59,8 @@ void BraskPanel::EqDisplay::endDrag()
 {
     if (dragBand < 0)
         return;
-    endGesture (field (dragBand, ZBraskEngine::bandFreq));
-    endGesture (field (dragBand, ZBraskEngine::bandGain));
+    field (dragBand, ZBraskEngine::bandFreq).endGesture();
+    field (dragBand, ZBraskEngine::bandGain).endGesture();
     dragBand = -1;
 }
 
@@ -124,8 +105,8 @@ void BraskPanel::EqDisplay::mouseDown (const juce::MouseEvent& e)
     pressPos = p;
     pressFreq = field (hit, ZBraskEngine::bandFreq).value();
     pressGain = field (hit, ZBraskEngine::bandGain).value();
-    beginGesture (field (hit, ZBraskEngine::bandFreq));
-    beginGesture (field (hit, ZBraskEngine::bandGain));
+    field (hit, ZBraskEngine::bandFreq).beginGesture();
+    field (hit, ZBraskEngine::bandGain).beginGesture();
 }
 
 void BraskPanel::EqDisplay::mouseDrag (const juce::MouseEvent& e)
@@ -137,14 +118,14 @@ void BraskPanel::EqDisplay::mouseDrag (const juce::MouseEvent& e)
     const auto p = toDesign (e.position);
 
     const float x = xOf (pressFreq) + (p.x - pressPos.x) * factor;
-    setInGesture (field (dragBand, ZBraskEngine::bandFreq), juce::jlimit (20.0f, 20000.0f, freqAt (x)));
+    field (dragBand, ZBraskEngine::bandFreq).setInGesture (juce::jlimit (20.0f, 20000.0f, freqAt (x)));
 
     if (movesGain (field (dragBand, ZBraskEngine::bandType).index()))
     {
         float g = gainAt (yOf (pressGain) + (p.y - pressPos.y) * factor);
         if (std::abs (g) < kSnapDb && ! fine)
             g = 0.0f;
-        setInGesture (field (dragBand, ZBraskEngine::bandGain), g);
+        field (dragBand, ZBraskEngine::bandGain).setInGesture (g);
     }
     repaint();
 }

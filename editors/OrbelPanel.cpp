@@ -278,9 +278,9 @@ void OrbelPanel::applyLearnResult()
         const auto& h = i < 6 ? matchHandles[i] : matchGainHandle;
         if (h.param == nullptr)
             continue;
-        h.param->beginChangeGesture();
+        h.beginGesture();
         ParamUtil::setAndNotify (*h.param, h.param->convertTo0to1 (h.limit (learned)));
-        h.param->endChangeGesture();
+        h.endGesture();
     }
 }
 

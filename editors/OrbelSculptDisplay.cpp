@@ -17,25 +17,6 @@ constexpr float kHitRadius = 14.0f;
 constexpr float kFineFactor = 0.2f;
 constexpr float kSnapDb = 0.25f;
 constexpr int kCurvePoints = 161;
-
-/** Sets the parameter inside the gesture the caller holds open. */
-void setInGesture (const ParamHandle& h, float v)
-{
-    if (h.param != nullptr && std::isfinite (v))
-        h.param->setValueNotifyingHost (h.param->convertTo0to1 (h.limit (v)));
-}
-
-void beginGesture (const ParamHandle& h)
-{
-    if (h.param != nullptr)
-        h.param->beginChangeGesture();
-}
-
-void endGesture (const ParamHandle& h)
-{
-    if (h.param != nullptr)
-        h.param->endChangeGesture();
-}
 } // namespace
 
 float LogAxis::x (float f) const noexcept
@@ -170,8 +151,8 @@ void OrbelPanel::SculptDisplay::endDrag()
 {
     if (dragNode < 0)
         return;
-    endGesture (freqParam[(size_t) dragNode]);
-    endGesture (gainParam[(size_t) dragNode]);
+    freqParam[(size_t) dragNode].endGesture();
+    gainParam[(size_t) dragNode].endGesture();
     dragNode = -1;
 }
 
@@ -205,8 +186,8 @@ void OrbelPanel::SculptDisplay::mouseDown (const juce::MouseEvent& e)
     dragStart = p;
     dragStartFreq = freqParam[(size_t) n].value();
     dragStartGain = gainParam[(size_t) n].value();
-    beginGesture (freqParam[(size_t) n]);
-    beginGesture (gainParam[(size_t) n]);
+    freqParam[(size_t) n].beginGesture();
+    gainParam[(size_t) n].beginGesture();
 }
 
 void OrbelPanel::SculptDisplay::mouseDrag (const juce::MouseEvent& e)
@@ -220,7 +201,7 @@ void OrbelPanel::SculptDisplay::mouseDrag (const juce::MouseEvent& e)
     const auto& gain = gainParam[(size_t) dragNode];
 
     if (freq.isBound())
-        setInGesture (freq, freqAt (xOf (dragStartFreq) + (p.x - dragStart.x) * k));
+        freq.setInGesture (freqAt (xOf (dragStartFreq) + (p.x - dragStart.x) * k));
 
     if (gain.isBound())
     {
@@ -229,7 +210,7 @@ void OrbelPanel::SculptDisplay::mouseDrag (const juce::MouseEvent& e)
         float db = (zeroY() - y) / (innerH() / 2.0f) * kRangeDb;
         if (std::fabs (db) < kSnapDb && ! fine)
             db = 0.0f;
-        setInGesture (gain, db);
+        gain.setInGesture (db);
     }
     repaint();
 }

@@ -48,8 +48,26 @@ void ParamHandle::setValue (float realValue) const
 {
     if (param == nullptr || ! std::isfinite (realValue))
         return;
-    param->beginChangeGesture();
-    param->setValueNotifyingHost (param->convertTo0to1 (limit (realValue)));
-    param->endChangeGesture();
+    beginGesture();
+    setInGesture (realValue);
+    endGesture();
+}
+
+void ParamHandle::beginGesture() const
+{
+    if (param != nullptr)
+        param->beginChangeGesture();
+}
+
+void ParamHandle::setInGesture (float realValue) const
+{
+    if (param != nullptr && std::isfinite (realValue))
+        param->setValueNotifyingHost (param->convertTo0to1 (limit (realValue)));
+}
+
+void ParamHandle::endGesture() const
+{
+    if (param != nullptr)
+        param->endChangeGesture();
 }
 } // namespace zui

@@ -43,6 +43,13 @@ struct ParamHandle
         value is not finite. */
     void setValue (float realValue) const;
 
+    /** A drag's pieces: open a change gesture, set real values limited to
+        [min, max] inside it (not finite: nothing), close it. Nothing happens
+        when unbound. */
+    void beginGesture() const;
+    void setInGesture (float realValue) const;
+    void endGesture() const;
+
     /** Real value limited to [min, max]; a value that is not finite gives def. */
     float limit (float realValue) const noexcept;
 };
