@@ -202,20 +202,6 @@ const std::vector<PeerSetting>& calfScCompressorSettings()
     return s;
 }
 
-/** Pumper 2's drive: symmetric (odd-harmonic) saturation at +4.8 dB, ours at
-    20 % drive, its pre and post filters off as ours has none. It keeps
-    aliasing down by running its shaper at 2x up to 48 kHz where ours uses
-    an antiderivative, and its tone bell runs even when flat: the costliest
-    part of the chain, the only saturator among the peers. */
-const std::vector<PeerSetting>& calfSaturatorSettings()
-{
-    static const std::vector<PeerSetting> s {
-        { "Input Gain", "1" }, { "Output Gain", "1" }, { "Mix", "1" }, { "Saturation", linearFromDb (4.8) },
-        { "Blend", "0" }, { "Activate Pre", "0" }, { "Activate Post", "0" },
-    };
-    return s;
-}
-
 /** Pumper 2's sub split and slam: the band below 120 Hz split off and
     compressed alone, the rest passing (one filter section per band, ours
     two), from -26 dB (our threshold less 8 dB), 3 ms attack, 90 ms release,
@@ -592,16 +578,18 @@ std::vector<Job> makeJobs (Bench& bench)
                       { bench.engine<ZDunvelEngine> ("ZDunvelEngine (direct)", dunvelValues()),
                         bench.ours ("ZDunvel", "Z-DUNVEL", "z-dunvel", ZDunvelEngine::paramDefs(), dunvelValues(), false),
                         bench.ours ("ZDunvel", "Z-DUNVEL", "z-dunvel", ZDunvelEngine::paramDefs(), dunvelValues(), true) },
+                      // Pumper 2's drive has no peer here: the one installed saturator
+                      // (Calf) runs its shaper oversampled where ours uses an
+                      // antiderivative, more work than ours, so it would flatter us.
                       { bench.peer ("Calf Sidechain Compressor (ducking)", calf + "SidechainCompressor",
                                     calfScCompressorSettings()),
-                        bench.peer ("Calf Saturator (drive)", calf + "Saturator", calfSaturatorSettings()),
                         bench.peer ("Calf SC Compressor (split 120 Hz, slam)", calf + "SidechainCompressor",
                                     calfSplitCompressorSettings()),
                         bench.peer ("LSP Compressor Stereo", lsp + "compressor_stereo", lspCompressorSettings()),
                         bench.peer ("Calf Compressor (walker)", calf + "Compressor", calfCompressorSettings()),
                         bench.peer ("x42-dpl Digital Peak Limiter Stereo (sample peak)",
                                     "http://gareus.org/oss/lv2/dpl#stereo", x42DplDunvelSettings()) },
-                      "Calf x4 + LSP Compressor + x42-dpl" });
+                      "Calf x3 + LSP Compressor + x42-dpl (no saturator)" });
 
     jobs.push_back ({ "loudness", { bench.ourMeter() }, { bench.ebur128() }, "libebur128 (M S I LRA TP, histogram)" });
     return jobs;
