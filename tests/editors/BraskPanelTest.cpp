@@ -7,6 +7,7 @@
 #include "plugin/ZProcessor.h"
 #include "rosta/RostaProcessor.h"
 #include "tests/editors/PanelRig.h"
+#include "tests/editors/WidgetPlaces.h"
 #include "ui/Choice.h"
 #include "ui/Knob.h"
 #include "ui/LinSlider.h"
@@ -29,6 +30,8 @@ struct BraskStation
 };
 using Rig = editortest::PanelRig<ZBraskEngine, BraskPanel, BraskStation>;
 using editortest::brightness;
+using editortest::childAt;
+using editortest::follows;
 
 /** Pixels in r whose colour is within tol of c (red, green and blue). */
 int countNear (const juce::Image& img, juce::Rectangle<int> r, juce::Colour c, int tol)
@@ -79,88 +82,41 @@ TEST (BraskPanelTips, TableByteForByteAndEmptyForOtherIds)
         EXPECT_STREQ (BraskPanel::braskTip (other), "") << other;
 }
 
-enum class W
-{
-    knob,
-    choice,
-    slider,
-    toggle
-};
+using W = editortest::Widget;
 
-struct Place
+struct Place : editortest::WidgetPlace
 {
-    juce::String id;   // bare id
-    juce::String tip;  // bare tooltip key ("" for the bypass)
-    W widget;
-    int look;          // KnobStyle or Toggle::Look
-    juce::String caption;
-    bool valueBox;
-    juce::Rectangle<int> rect;
+    juce::String tip; // bare tooltip key ("" for the bypass)
 };
 
 std::vector<Place> places()
 {
     std::vector<Place> p {
-        { "bypass", "", W::toggle, 4, "BYPASS", false, { 1238, 46, 82, 36 } },
-        { "master", "master", W::knob, 2, "MASTER GAIN", false, { 1157, 432, 118, 128 } },
-        { "drywet", "drywet", W::knob, 1, "DRY / WET", false, { 1130, 566, 86, 94 } },
-        { "stereo", "stereo", W::knob, 1, "STEREO", false, { 1218, 566, 86, 94 } },
-        { "brask", "brask", W::knob, 1, "BRASK / HEAT", false, { 1170, 660, 92, 92 } },
+        { { "bypass", W::toggle, 4, "BYPASS", false, { 1238, 46, 82, 36 } }, "" },
+        { { "master", W::knob, 2, "MASTER GAIN", false, { 1157, 432, 118, 128 } }, "master" },
+        { { "drywet", W::knob, 1, "DRY / WET", false, { 1130, 566, 86, 94 } }, "drywet" },
+        { { "stereo", W::knob, 1, "STEREO", false, { 1218, 566, 86, 94 } }, "stereo" },
+        { { "brask", W::knob, 1, "BRASK / HEAT", false, { 1170, 660, 92, 92 } }, "brask" },
     };
     for (int i = 0; i < 3; ++i)
     {
         const int x = 42 + 358 * i;
         const juce::String s = "s" + juce::String (i + 1);
         const std::vector<Place> row {
-            { s + "amt", "amt", W::knob, 1, "AMOUNT", true, { x + 14, 568, 98, 112 } },
-            { s + "src", "src", W::choice, 0, "", false, { x + 120, 570, 70, 24 } },
-            { s + "det", "det", W::choice, 0, "", false, { x + 194, 570, 70, 24 } },
-            { s + "tgt", "tgt", W::choice, 0, "", false, { x + 268, 570, 76, 24 } },
-            { s + "shift", "shift", W::slider, 0, "", false, { x + 170, 606, 176, 24 } },
-            { s + "depth", "depth", W::slider, 0, "", false, { x + 170, 640, 176, 24 } },
-            { s + "on", "on", W::toggle, 2, "", false, { x + 186, 530, 24, 24 } },
-            { s + "atk", "atk", W::knob, 0, "ATK", false, { x + 146, 678, 64, 70 } },
-            { s + "rel", "rel", W::knob, 0, "REL", false, { x + 212, 678, 64, 70 } },
-            { s + "thr", "thr", W::knob, 0, "THR", false, { x + 278, 678, 64, 70 } },
+            { { s + "amt", W::knob, 1, "AMOUNT", true, { x + 14, 568, 98, 112 } }, "amt" },
+            { { s + "src", W::choice, 0, "", false, { x + 120, 570, 70, 24 } }, "src" },
+            { { s + "det", W::choice, 0, "", false, { x + 194, 570, 70, 24 } }, "det" },
+            { { s + "tgt", W::choice, 0, "", false, { x + 268, 570, 76, 24 } }, "tgt" },
+            { { s + "shift", W::slider, -1, "", false, { x + 170, 606, 176, 24 } }, "shift" },
+            { { s + "depth", W::slider, -1, "", false, { x + 170, 640, 176, 24 } }, "depth" },
+            { { s + "on", W::toggle, 2, "", false, { x + 186, 530, 24, 24 } }, "on" },
+            { { s + "atk", W::knob, 0, "ATK", false, { x + 146, 678, 64, 70 } }, "atk" },
+            { { s + "rel", W::knob, 0, "REL", false, { x + 212, 678, 64, 70 } }, "rel" },
+            { { s + "thr", W::knob, 0, "THR", false, { x + 278, 678, 64, 70 } }, "thr" },
         };
         p.insert (p.end(), row.begin(), row.end());
     }
     return p;
-}
-
-template <typename T>
-T* childAt (zui::ZPanel& panel, juce::Rectangle<int> r)
-{
-    for (auto* c : panel.getChildren())
-        if (auto* t = dynamic_cast<T*> (c); t != nullptr && c->getBounds() == r)
-            return t;
-    return nullptr;
-}
-
-/** The value the widget shows, in the parameter's real units. */
-float shown (juce::Component& c)
-{
-    if (auto* t = dynamic_cast<zui::Toggle*> (&c))
-        return t->getToggleState() ? 1.0f : 0.0f;
-    if (auto* b = dynamic_cast<juce::ComboBox*> (&c))
-        return (float) b->getSelectedItemIndex();
-    if (auto* s = dynamic_cast<juce::Slider*> (&c))
-        return (float) s->getValue();
-    return (float) dynamic_cast<zui::Knob&> (c).slider.getValue();
-}
-
-/** The widget follows its parameter to both ends of the range. */
-bool follows (juce::Component& c, juce::RangedAudioParameter& param)
-{
-    const auto range = param.getNormalisableRange();
-    const float old = param.getValue();
-    auto near = [] (float a, float b) { return std::abs (a - b) < 1e-3f * (1.0f + std::abs (b)); };
-    param.setValueNotifyingHost (1.0f);
-    const bool high = near (shown (c), range.end);
-    param.setValueNotifyingHost (0.0f);
-    const bool low = near (shown (c), range.start);
-    param.setValueNotifyingHost (old);
-    return high && low;
 }
 
 void checkFace (bool station)
@@ -173,66 +129,12 @@ void checkFace (bool station)
         SCOPED_TRACE (p.id);
         const auto tip = juce::String::fromUTF8 (p.tip.isEmpty() ? bypassTip : BraskPanel::braskTip (p.tip));
         ASSERT_TRUE (tip.isNotEmpty());
-        juce::Component* c = nullptr;
-        switch (p.widget)
-        {
-            case W::knob:
-            {
-                auto* k = childAt<zui::Knob> (panel, p.rect);
-                ASSERT_NE (k, nullptr);
-                EXPECT_EQ (k->handle.param, &rig.param (p.id));
-                EXPECT_EQ ((int) k->style(), p.look);
-                EXPECT_EQ (k->getTooltip(), tip);
-                if (! p.valueBox)
-                {
-                    EXPECT_EQ (k->captionText(), p.caption);
-                }
-                c = k;
-                break;
-            }
-            case W::choice:
-            {
-                auto* b = childAt<zui::Choice> (panel, p.rect);
-                ASSERT_NE (b, nullptr);
-                EXPECT_GT (b->getNumItems(), 1);
-                EXPECT_EQ (b->getTooltip(), tip);
-                c = b;
-                break;
-            }
-            case W::slider:
-            {
-                auto* s = childAt<zui::LinSlider> (panel, p.rect);
-                ASSERT_NE (s, nullptr);
-                EXPECT_EQ (s->handle.param, &rig.param (p.id));
-                EXPECT_FALSE (s->isVertical());
-                EXPECT_EQ (s->getTooltip(), tip);
-                c = s;
-                break;
-            }
-            case W::toggle:
-            {
-                auto* t = childAt<zui::Toggle> (panel, p.rect);
-                ASSERT_NE (t, nullptr);
-                EXPECT_TRUE (t->isBound());
-                EXPECT_FALSE (t->isMomentary());
-                EXPECT_EQ ((int) t->getLook(), p.look);
-                EXPECT_EQ (t->getButtonText(), p.caption);
-                EXPECT_EQ (t->getTooltip(), tip);
-                c = t;
-                break;
-            }
-        }
+        auto* c = editortest::checkPlace (panel, p, rig.param (p.id), tip);
+        ASSERT_NE (c, nullptr);
         EXPECT_TRUE (seen.insert (c).second);
         EXPECT_TRUE (follows (*c, rig.param (p.id)));
-        // In the rack a bare id may be another station's or the master's
-        // parameter: moving it must leave this widget alone.
         if (station)
-            if (auto* bare = rig.tree().getParameter (p.id))
-            {
-                const float before = shown (*c);
-                bare->setValueNotifyingHost (bare->getValue() > 0.5f ? 0.0f : 1.0f);
-                EXPECT_EQ (shown (*c), before);
-            }
+            editortest::expectBareIdLeavesAlone (*c, rig.tree(), p.id);
     }
     EXPECT_EQ (panel.bypass.get(), childAt<zui::Toggle> (panel, { 1238, 46, 82, 36 }));
     for (int i = 0; i < 3; ++i)

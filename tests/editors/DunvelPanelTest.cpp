@@ -2,10 +2,13 @@
 // (bare ids and the station's "d_" ids), the presets caption, dimming, the
 // sidechain warning and the chaos trigger's gestures.
 #include "tests/editors/DunvelPanelRig.h"
+#include "tests/editors/WidgetPlaces.h"
 #include "tests/ui/WidgetRig.h"
 #include <set>
 
 using dunveltest::Rig;
+using editortest::childAt;
+using editortest::follows;
 using zui::DunvelPanel;
 
 namespace
@@ -60,87 +63,43 @@ const char* tipOf (const juce::String& id)
     return nullptr;
 }
 
-enum class W
-{
-    knob,
-    toggle,
-    segmented,
-    chaos
-};
-
-struct Place
-{
-    const char* id;
-    W widget;
-    int look; // Toggle::Look, KnobStyle or -1
-    const char* caption;
-    juce::Rectangle<int> rect;
-};
+using W = editortest::Widget;
+using Place = editortest::WidgetPlace;
 
 const Place places[] {
-    { "bypass", W::toggle, 1, "", { 1240, 40, 48, 44 } },
-    { "p1on", W::toggle, 2, "", { 74, 165, 24, 24 } },
-    { "p1duck", W::knob, 1, "DUCKING", { 74, 378, 96, 104 } },
-    { "p1punch", W::knob, 2, "PUNCH", { 182, 370, 148, 162 } },
-    { "p1rel", W::knob, 1, "RELEASE", { 344, 370, 96, 104 } },
-    { "p1relsync", W::toggle, 2, "", { 356, 474, 22, 22 } },
-    { "p1sc", W::toggle, 0, "", { 360, 500, 64, 28 } },
-    { "p1atk", W::knob, 1, "ATTACK", { 74, 492, 96, 104 } },
-    { "p1makeup", W::knob, 1, "MAKEUP GAIN", { 344, 566, 96, 100 } },
-    { "p1sync", W::toggle, 1, "", { 78, 608, 40, 40 } },
-    { "p1rate", W::segmented, -1, "", { 236, 594, 72, 60 } },
-    { "p2on", W::toggle, 2, "", { 490, 165, 24, 24 } },
-    { "p2drive", W::knob, 1, "DRIVE", { 492, 392, 96, 104 } },
-    { "p2slam", W::knob, 2, "SUB SLAM", { 596, 368, 150, 164 } },
-    { "p2ratio", W::knob, 1, "RATIO", { 754, 392, 96, 104 } },
-    { "p2thr", W::knob, 1, "THRESHOLD", { 492, 502, 96, 104 } },
-    { "p2knee", W::toggle, 0, "", { 640, 544, 64, 30 } },
-    { "p2gain", W::knob, 1, "GAIN", { 754, 502, 96, 104 } },
-    { "p2subboost", W::toggle, 0, "", { 498, 626, 62, 30 } },
-    { "p2lowsat", W::toggle, 0, "", { 682, 626, 62, 30 } },
-    { "wkon", W::toggle, 2, "", { 906, 165, 24, 24 } },
-    { "wkmode", W::toggle, 3, "", { 1024, 214, 62, 68 } },
-    { "wkswing", W::knob, 1, "SWING", { 906, 434, 96, 104 } },
-    { "wkdrift", W::knob, 2, "CHAOTIC DRIFT", { 1012, 424, 152, 168 } },
-    { "wkfb", W::knob, 1, "FEEDBACK", { 1174, 434, 96, 104 } },
-    { "wkcross", W::knob, 1, "CROSS-PUMP", { 906, 548, 96, 104 } },
-    { "wkrate", W::segmented, -1, "", { 1062, 600, 72, 60 } },
-    { "wkchaos", W::chaos, 4, "CHAOS TRIGGER", { 1172, 580, 98, 52 } },
-    { "input", W::knob, 0, "INPUT", { 96, 686, 64, 66 } },
-    { "output", W::knob, 0, "OUTPUT", { 174, 686, 64, 66 } },
-    { "mix", W::knob, 0, "MIX", { 252, 686, 64, 66 } },
-    { "limiter", W::toggle, 0, "", { 346, 704, 62, 30 } },
+    { "bypass", W::toggle, 1, "", false, { 1240, 40, 48, 44 } },
+    { "p1on", W::toggle, 2, "", false, { 74, 165, 24, 24 } },
+    { "p1duck", W::knob, 1, "DUCKING", false, { 74, 378, 96, 104 } },
+    { "p1punch", W::knob, 2, "PUNCH", false, { 182, 370, 148, 162 } },
+    { "p1rel", W::knob, 1, "RELEASE", false, { 344, 370, 96, 104 } },
+    { "p1relsync", W::toggle, 2, "", false, { 356, 474, 22, 22 } },
+    { "p1sc", W::toggle, 0, "", false, { 360, 500, 64, 28 } },
+    { "p1atk", W::knob, 1, "ATTACK", false, { 74, 492, 96, 104 } },
+    { "p1makeup", W::knob, 1, "MAKEUP GAIN", false, { 344, 566, 96, 100 } },
+    { "p1sync", W::toggle, 1, "", false, { 78, 608, 40, 40 } },
+    { "p1rate", W::segmented, -1, "", false, { 236, 594, 72, 60 } },
+    { "p2on", W::toggle, 2, "", false, { 490, 165, 24, 24 } },
+    { "p2drive", W::knob, 1, "DRIVE", false, { 492, 392, 96, 104 } },
+    { "p2slam", W::knob, 2, "SUB SLAM", false, { 596, 368, 150, 164 } },
+    { "p2ratio", W::knob, 1, "RATIO", false, { 754, 392, 96, 104 } },
+    { "p2thr", W::knob, 1, "THRESHOLD", false, { 492, 502, 96, 104 } },
+    { "p2knee", W::toggle, 0, "", false, { 640, 544, 64, 30 } },
+    { "p2gain", W::knob, 1, "GAIN", false, { 754, 502, 96, 104 } },
+    { "p2subboost", W::toggle, 0, "", false, { 498, 626, 62, 30 } },
+    { "p2lowsat", W::toggle, 0, "", false, { 682, 626, 62, 30 } },
+    { "wkon", W::toggle, 2, "", false, { 906, 165, 24, 24 } },
+    { "wkmode", W::toggle, 3, "", false, { 1024, 214, 62, 68 } },
+    { "wkswing", W::knob, 1, "SWING", false, { 906, 434, 96, 104 } },
+    { "wkdrift", W::knob, 2, "CHAOTIC DRIFT", false, { 1012, 424, 152, 168 } },
+    { "wkfb", W::knob, 1, "FEEDBACK", false, { 1174, 434, 96, 104 } },
+    { "wkcross", W::knob, 1, "CROSS-PUMP", false, { 906, 548, 96, 104 } },
+    { "wkrate", W::segmented, -1, "", false, { 1062, 600, 72, 60 } },
+    { "wkchaos", W::momentary, 4, "CHAOS TRIGGER", false, { 1172, 580, 98, 52 } },
+    { "input", W::knob, 0, "INPUT", false, { 96, 686, 64, 66 } },
+    { "output", W::knob, 0, "OUTPUT", false, { 174, 686, 64, 66 } },
+    { "mix", W::knob, 0, "MIX", false, { 252, 686, 64, 66 } },
+    { "limiter", W::toggle, 0, "", false, { 346, 704, 62, 30 } },
 };
-
-template <typename T>
-T* childAt (zui::ZPanel& panel, juce::Rectangle<int> r)
-{
-    for (auto* c : panel.getChildren())
-        if (auto* t = dynamic_cast<T*> (c); t != nullptr && c->getBounds() == r)
-            return t;
-    return nullptr;
-}
-
-/** Whether the widget shows the parameter's value: the parameter is moved to
-    its maximum and back to its minimum and the widget must follow. */
-bool follows (juce::Component& c, juce::RangedAudioParameter& param)
-{
-    auto shown = [&]() -> float {
-        if (auto* t = dynamic_cast<zui::Toggle*> (&c))
-            return t->getToggleState() ? 1.0f : 0.0f;
-        if (auto* s = dynamic_cast<zui::Segmented*> (&c))
-            return s->currentValue();
-        return (float) dynamic_cast<zui::Knob&> (c).slider.getValue();
-    };
-    const auto range = param.getNormalisableRange();
-    const float old = param.getValue();
-    param.setValueNotifyingHost (1.0f);
-    const bool high = std::abs (shown() - range.end) < 1e-3f * (1.0f + std::abs (range.end));
-    param.setValueNotifyingHost (0.0f);
-    const bool low = std::abs (shown() - range.start) < 1e-3f * (1.0f + std::abs (range.start));
-    param.setValueNotifyingHost (old);
-    return high && low;
-}
 
 void checkFace (bool station)
 {
@@ -150,45 +109,10 @@ void checkFace (bool station)
     for (const auto& p : places)
     {
         SCOPED_TRACE (p.id);
-        juce::Component* c = nullptr;
-        switch (p.widget)
-        {
-            case W::knob:
-            {
-                auto* k = childAt<zui::Knob> (panel, p.rect);
-                ASSERT_NE (k, nullptr);
-                EXPECT_EQ (k->handle.param, &rig.param (p.id));
-                EXPECT_EQ ((int) k->style(), p.look);
-                EXPECT_EQ (k->captionText(), p.caption);
-                EXPECT_EQ (k->getTooltip(), juce::String::fromUTF8 (tipOf (p.id)));
-                c = k;
-                break;
-            }
-            case W::toggle:
-            case W::chaos:
-            {
-                auto* t = childAt<zui::Toggle> (panel, p.rect);
-                ASSERT_NE (t, nullptr);
-                EXPECT_TRUE (t->isBound());
-                EXPECT_EQ ((int) t->getLook(), p.look);
-                EXPECT_EQ (t->isMomentary(), p.widget == W::chaos);
-                EXPECT_EQ (dynamic_cast<DunvelPanel::ChaosButton*> (t) != nullptr, p.widget == W::chaos);
-                EXPECT_EQ (t->getButtonText(), p.caption);
-                EXPECT_EQ (t->getTooltip(), juce::String::fromUTF8 (tipOf (p.id)));
-                c = t;
-                break;
-            }
-            case W::segmented:
-            {
-                auto* s = childAt<zui::Segmented> (panel, p.rect);
-                ASSERT_NE (s, nullptr);
-                EXPECT_TRUE (s->isBound());
-                EXPECT_EQ (s->numSegments(), 3);
-                EXPECT_EQ (s->getTooltip(), juce::String::fromUTF8 (tipOf (p.id)));
-                c = s;
-                break;
-            }
-        }
+        auto* c = editortest::checkPlace (panel, p, rig.param (p.id), juce::String::fromUTF8 (tipOf (p.id)),
+                                          { .segments = 3 });
+        ASSERT_NE (c, nullptr);
+        EXPECT_EQ (dynamic_cast<DunvelPanel::ChaosButton*> (c) != nullptr, p.widget == W::momentary);
         seen.insert (c);
         EXPECT_TRUE (follows (*c, rig.param (p.id)));
         // In the rack the bare id is another parameter (the master bypass):

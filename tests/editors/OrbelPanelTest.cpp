@@ -5,15 +5,12 @@
 #include "tests/editors/OrbelRig.h"
 #include "editors/OrbelSculptDisplay.h"
 #include "editors/OrbelWaterfall.h"
-#include "ui/Choice.h"
-#include "ui/Knob.h"
-#include "ui/LinSlider.h"
-#include "ui/Segmented.h"
-#include "ui/Toggle.h"
-#include <cmath>
+#include "tests/editors/WidgetPlaces.h"
 #include <gtest/gtest.h>
 #include <set>
 
+using editortest::childAt;
+using editortest::follows;
 using editortest::OrbelRig;
 using zui::OrbelPanel;
 
@@ -74,102 +71,51 @@ TEST (OrbelPanelTips, TableByteForByteAndEmptyForOtherIds)
         EXPECT_STREQ (OrbelPanel::orbelTip (other), "") << other;
 }
 
-enum class W
-{
-    knob,
-    choice,
-    slider,
-    vslider,
-    toggle,
-    segmented
-};
+using W = editortest::Widget;
 
-struct Place
+struct Place : editortest::WidgetPlace
 {
-    const char* id;
-    W widget;
-    int look;            // KnobStyle, Toggle::Look, Segmented::Look or LinSlider lin
-    const char* caption; // knob caption or toggle text
-    bool valueBox;
-    bool accent;         // accent2 instead of the theme accent
-    juce::Rectangle<int> rect;
+    bool accent; // accent2 instead of the theme accent
 };
 
 const Place places[] {
-    { "ovs", W::choice, 0, "", false, false, { 412, 62, 62, 30 } },
-    { "bypass", W::toggle, 4, "BYPASS", false, false, { 1232, 62, 80, 30 } },
-    { "amon", W::toggle, 0, "", false, false, { 300, 155, 50, 24 } },
-    { "amtarget", W::knob, 1, "TARGET", true, true, { 256, 198, 96, 128 } },
-    { "amstyle", W::segmented, 0, "", false, false, { 38, 354, 206, 28 } },
-    { "ammatch", W::knob, 0, "MATCH", false, false, { 250, 328, 52, 62 } },
-    { "amglow", W::knob, 0, "GLOW", false, true, { 304, 328, 56, 62 } },
-    { "tson", W::toggle, 0, "", false, false, { 300, 415, 50, 24 } },
-    { "tssub", W::knob, 0, "SUB", false, false, { 34, 582, 66, 76 } },
-    { "tslow", W::knob, 0, "LOW-MID", false, false, { 102, 582, 66, 76 } },
-    { "tshigh", W::knob, 0, "HIGH-MID", false, false, { 170, 582, 66, 76 } },
-    { "tsair", W::knob, 0, "AIR", false, true, { 238, 582, 66, 76 } },
-    { "tsdyn", W::vslider, 0, "", false, true, { 316, 582, 32, 60 } },
-    { "hgon", W::toggle, 0, "", false, false, { 604, 497, 50, 24 } },
-    { "hgtype", W::segmented, 0, "", false, false, { 392, 534, 264, 26 } },
-    { "hgdrive", W::knob, 0, "DRIVE", false, true, { 388, 568, 66, 88 } },
-    { "hgcolor", W::knob, 0, "COLOR", false, true, { 456, 568, 66, 88 } },
-    { "hgtexture", W::knob, 0, "TEXTURE", false, false, { 524, 568, 66, 88 } },
-    { "hgglow", W::knob, 0, "GLOW", false, true, { 592, 568, 66, 88 } },
-    { "teon", W::toggle, 0, "", false, false, { 900, 497, 50, 24 } },
-    { "teattack", W::slider, 1, "", false, false, { 762, 536, 88, 22 } },
-    { "tesustain", W::slider, 1, "", false, false, { 762, 566, 88, 22 } },
-    { "tepunch", W::slider, 1, "", false, false, { 762, 596, 88, 22 } },
-    { "tesharp", W::slider, 1, "", false, false, { 762, 626, 88, 22 } },
-    { "imon", W::toggle, 0, "", false, false, { 1256, 155, 50, 24 } },
-    { "imsub", W::knob, 0, "SUB MONO", false, false, { 992, 314, 74, 76 } },
-    { "imlow", W::knob, 0, "LOW-MID", false, false, { 1070, 314, 74, 76 } },
-    { "imhigh", W::knob, 0, "HIGH-MID", false, false, { 1148, 314, 74, 76 } },
-    { "imglow", W::knob, 0, "GLOW", false, true, { 1226, 314, 74, 76 } },
-    { "lmon", W::toggle, 0, "", false, false, { 1256, 415, 50, 24 } },
-    { "lmceiling", W::knob, 0, "CEILING", false, true, { 1234, 464, 76, 90 } },
-    { "lmrelease", W::knob, 0, "RELEASE", false, false, { 1234, 558, 76, 90 } },
-    { "lmtp", W::toggle, 0, "", false, false, { 994, 620, 52, 26 } },
-    { "lmclip", W::toggle, 0, "", false, false, { 1116, 620, 52, 26 } },
-    { "ingain", W::slider, 2, "", false, false, { 36, 698, 168, 34 } },
-    { "outgain", W::slider, 2, "", false, false, { 330, 698, 168, 34 } },
+    { { "ovs", W::choice, 0, "", false, { 412, 62, 62, 30 } }, false },
+    { { "bypass", W::toggle, 4, "BYPASS", false, { 1232, 62, 80, 30 } }, false },
+    { { "amon", W::toggle, 0, "", false, { 300, 155, 50, 24 } }, false },
+    { { "amtarget", W::knob, 1, "TARGET", true, { 256, 198, 96, 128 } }, true },
+    { { "amstyle", W::segmented, 0, "", false, { 38, 354, 206, 28 } }, false },
+    { { "ammatch", W::knob, 0, "MATCH", false, { 250, 328, 52, 62 } }, false },
+    { { "amglow", W::knob, 0, "GLOW", false, { 304, 328, 56, 62 } }, true },
+    { { "tson", W::toggle, 0, "", false, { 300, 415, 50, 24 } }, false },
+    { { "tssub", W::knob, 0, "SUB", false, { 34, 582, 66, 76 } }, false },
+    { { "tslow", W::knob, 0, "LOW-MID", false, { 102, 582, 66, 76 } }, false },
+    { { "tshigh", W::knob, 0, "HIGH-MID", false, { 170, 582, 66, 76 } }, false },
+    { { "tsair", W::knob, 0, "AIR", false, { 238, 582, 66, 76 } }, true },
+    { { "tsdyn", W::vslider, 0, "", false, { 316, 582, 32, 60 } }, true },
+    { { "hgon", W::toggle, 0, "", false, { 604, 497, 50, 24 } }, false },
+    { { "hgtype", W::segmented, 0, "", false, { 392, 534, 264, 26 } }, false },
+    { { "hgdrive", W::knob, 0, "DRIVE", false, { 388, 568, 66, 88 } }, true },
+    { { "hgcolor", W::knob, 0, "COLOR", false, { 456, 568, 66, 88 } }, true },
+    { { "hgtexture", W::knob, 0, "TEXTURE", false, { 524, 568, 66, 88 } }, false },
+    { { "hgglow", W::knob, 0, "GLOW", false, { 592, 568, 66, 88 } }, true },
+    { { "teon", W::toggle, 0, "", false, { 900, 497, 50, 24 } }, false },
+    { { "teattack", W::slider, 1, "", false, { 762, 536, 88, 22 } }, false },
+    { { "tesustain", W::slider, 1, "", false, { 762, 566, 88, 22 } }, false },
+    { { "tepunch", W::slider, 1, "", false, { 762, 596, 88, 22 } }, false },
+    { { "tesharp", W::slider, 1, "", false, { 762, 626, 88, 22 } }, false },
+    { { "imon", W::toggle, 0, "", false, { 1256, 155, 50, 24 } }, false },
+    { { "imsub", W::knob, 0, "SUB MONO", false, { 992, 314, 74, 76 } }, false },
+    { { "imlow", W::knob, 0, "LOW-MID", false, { 1070, 314, 74, 76 } }, false },
+    { { "imhigh", W::knob, 0, "HIGH-MID", false, { 1148, 314, 74, 76 } }, false },
+    { { "imglow", W::knob, 0, "GLOW", false, { 1226, 314, 74, 76 } }, true },
+    { { "lmon", W::toggle, 0, "", false, { 1256, 415, 50, 24 } }, false },
+    { { "lmceiling", W::knob, 0, "CEILING", false, { 1234, 464, 76, 90 } }, true },
+    { { "lmrelease", W::knob, 0, "RELEASE", false, { 1234, 558, 76, 90 } }, false },
+    { { "lmtp", W::toggle, 0, "", false, { 994, 620, 52, 26 } }, false },
+    { { "lmclip", W::toggle, 0, "", false, { 1116, 620, 52, 26 } }, false },
+    { { "ingain", W::slider, 2, "", false, { 36, 698, 168, 34 } }, false },
+    { { "outgain", W::slider, 2, "", false, { 330, 698, 168, 34 } }, false },
 };
-
-template <typename T>
-T* childAt (zui::ZPanel& panel, juce::Rectangle<int> r)
-{
-    for (auto* c : panel.getChildren())
-        if (auto* t = dynamic_cast<T*> (c); t != nullptr && c->getBounds() == r)
-            return t;
-    return nullptr;
-}
-
-/** The value the widget shows, in the parameter's real units. */
-float shown (juce::Component& c)
-{
-    if (auto* t = dynamic_cast<zui::Toggle*> (&c))
-        return t->getToggleState() ? 1.0f : 0.0f;
-    if (auto* b = dynamic_cast<juce::ComboBox*> (&c))
-        return (float) b->getSelectedItemIndex();
-    if (auto* s = dynamic_cast<zui::Segmented*> (&c))
-        return s->currentValue();
-    if (auto* s = dynamic_cast<juce::Slider*> (&c))
-        return (float) s->getValue();
-    return (float) dynamic_cast<zui::Knob&> (c).slider.getValue();
-}
-
-/** The widget follows its parameter to both ends of the range. */
-bool follows (juce::Component& c, juce::RangedAudioParameter& param)
-{
-    const auto range = param.getNormalisableRange();
-    const float old = param.getValue();
-    auto near = [] (float a, float b) { return std::abs (a - b) < 1e-3f * (1.0f + std::abs (b)); };
-    param.setValueNotifyingHost (1.0f);
-    const bool high = near (shown (c), range.end);
-    param.setValueNotifyingHost (0.0f);
-    const bool low = near (shown (c), range.start);
-    param.setValueNotifyingHost (old);
-    return high && low;
-}
 
 juce::var accentOf (juce::Component& c)
 {
@@ -189,67 +135,8 @@ void checkFace (bool station)
         SCOPED_TRACE (p.id);
         const auto tip = juce::String::fromUTF8 (OrbelPanel::orbelTip (p.id));
         ASSERT_TRUE (tip.isNotEmpty());
-        juce::Component* c = nullptr;
-        switch (p.widget)
-        {
-            case W::knob:
-            {
-                auto* k = childAt<zui::Knob> (panel, p.rect);
-                ASSERT_NE (k, nullptr);
-                EXPECT_EQ (k->handle.param, &rig.param (p.id));
-                EXPECT_EQ ((int) k->style(), p.look);
-                EXPECT_EQ (k->getTooltip(), tip);
-                if (! p.valueBox)
-                {
-                    EXPECT_EQ (k->captionText(), p.caption);
-                }
-                c = k;
-                break;
-            }
-            case W::choice:
-            {
-                auto* b = childAt<zui::Choice> (panel, p.rect);
-                ASSERT_NE (b, nullptr);
-                EXPECT_EQ (b->getNumItems(), 3);
-                EXPECT_EQ (b->getTooltip(), tip);
-                c = b;
-                break;
-            }
-            case W::slider:
-            case W::vslider:
-            {
-                auto* s = childAt<zui::LinSlider> (panel, p.rect);
-                ASSERT_NE (s, nullptr);
-                EXPECT_EQ (s->handle.param, &rig.param (p.id));
-                EXPECT_EQ (s->isVertical(), p.widget == W::vslider);
-                EXPECT_EQ ((int) s->getProperties()["lin"], p.look);
-                EXPECT_EQ (s->getTooltip(), tip);
-                c = s;
-                break;
-            }
-            case W::toggle:
-            {
-                auto* t = childAt<zui::Toggle> (panel, p.rect);
-                ASSERT_NE (t, nullptr);
-                EXPECT_TRUE (t->isBound());
-                EXPECT_FALSE (t->isMomentary());
-                EXPECT_EQ ((int) t->getLook(), p.look);
-                EXPECT_EQ (t->getButtonText(), p.caption);
-                EXPECT_EQ (t->getTooltip(), tip);
-                c = t;
-                break;
-            }
-            case W::segmented:
-            {
-                auto* s = childAt<zui::Segmented> (panel, p.rect);
-                ASSERT_NE (s, nullptr);
-                EXPECT_TRUE (s->isBound());
-                EXPECT_EQ (s->numSegments(), 4);
-                EXPECT_EQ (s->getTooltip(), tip);
-                c = s;
-                break;
-            }
-        }
+        auto* c = editortest::checkPlace (panel, p, rig.param (p.id), tip, { .choiceItems = 3, .segments = 4 });
+        ASSERT_NE (c, nullptr);
         EXPECT_TRUE (seen.insert (c).second);
         EXPECT_TRUE (follows (*c, rig.param (p.id)));
         if (p.accent)
@@ -260,15 +147,8 @@ void checkFace (bool station)
         {
             EXPECT_TRUE (accentOf (*c).isVoid());
         }
-        // In the rack a bare id may be another station's or the master's
-        // parameter: moving it must leave this widget alone.
         if (station)
-            if (auto* bare = rig.tree().getParameter (p.id))
-            {
-                const float before = shown (*c);
-                bare->setValueNotifyingHost (bare->getValue() > 0.5f ? 0.0f : 1.0f);
-                EXPECT_EQ (shown (*c), before);
-            }
+            editortest::expectBareIdLeavesAlone (*c, rig.tree(), p.id);
     }
     // The match parameters and the band frequencies have no widget.
     for (const char* id : { "amg1", "amg6", "amgain", "tsf1", "tsf4" })
