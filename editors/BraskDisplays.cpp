@@ -25,7 +25,6 @@ float takePeak (std::atomic<float>& p) noexcept
     return std::isfinite (v) && v > 0.0f ? v : 0.0f;
 }
 
-juce::Colour black (int a) { return juce::Colours::black.withAlpha ((juce::uint8) a); }
 } // namespace
 
 //==============================================================================

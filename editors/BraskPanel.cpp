@@ -20,8 +20,6 @@ const juce::Justification centredLeft = juce::Justification::centredLeft;
 const juce::Justification centredRight = juce::Justification::centredRight;
 const juce::Justification centred = juce::Justification::centred;
 
-juce::Colour black (int a) { return juce::Colours::black.withAlpha ((juce::uint8) a); }
-juce::Colour white (int a) { return juce::Colours::white.withAlpha ((juce::uint8) a); }
 
 float shifterX (int i) { return 42.0f + 358.0f * (float) i; }
 
@@ -236,14 +234,7 @@ void BraskPanel::paintTop (juce::Graphics& g)
 
 void BraskPanel::paintBase (juce::Graphics& g)
 {
-    drawChassis (g, { 0, 0, 1344, 756 }, theme);
-    g.setColour (black (0x59));
-    g.fillRect (juce::Rectangle<float> (0, 0, 1344, 104));
-    g.setColour (white (0x0D));
-    g.fillRect (juce::Rectangle<float> (0, 104, 1344, 1));
-    for (auto pt : { juce::Point<float> (14, 14), juce::Point<float> (1330, 14), juce::Point<float> (14, 742),
-                     juce::Point<float> (1330, 742) })
-        drawScrew (g, pt, 6.0f);
+    drawPanelFace (g, theme, 104.0f);
 
     drawTitlePlate (g, { 420, -2, 504, 108 }, theme);
     glowText (g, "Z-BRASK", { 420, 10, 504, 64 }, Fonts::make (Fonts::title(), 60.0f, 0.04f), theme.accentColour,

@@ -300,19 +300,10 @@ void DunvelPanel::paintTop (juce::Graphics& g)
 
 void DunvelPanel::paintBase (juce::Graphics& g)
 {
-    const auto black = [] (int a) { return juce::Colours::black.withAlpha ((juce::uint8) a); };
-    const auto white = [] (int a) { return juce::Colours::white.withAlpha ((juce::uint8) a); };
     const juce::Colour text = theme.textColour.withAlpha ((juce::uint8) 0xE6);
     const juce::Colour dim = theme.textDim;
 
-    drawChassis (g, { 0, 0, 1344, 756 }, theme);
-    g.setColour (black (0x59));
-    g.fillRect (juce::Rectangle<float> (0, 0, 1344, 140));
-    g.setColour (white (0x0D));
-    g.fillRect (juce::Rectangle<float> (0, 140, 1344, 1));
-    for (auto pt : { juce::Point<float> (14, 14), juce::Point<float> (1330, 14), juce::Point<float> (14, 742),
-                     juce::Point<float> (1330, 742) })
-        drawScrew (g, pt, 6.0f);
+    drawPanelFace (g, theme, 140.0f);
 
     drawTitlePlate (g, { 396, -2, 552, 132 }, theme);
     glowText (g, "Z-DUNVEL", { 396, 16, 552, 70 }, Fonts::make (Fonts::title(), 62.0f, 0.04f), theme.accentColour,

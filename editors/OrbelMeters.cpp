@@ -16,7 +16,6 @@ const juce::Justification centredLeft = juce::Justification::centredLeft;
 const juce::Justification centredRight = juce::Justification::centredRight;
 const juce::Justification centred = juce::Justification::centred;
 
-juce::Colour black (int a) { return juce::Colours::black.withAlpha ((juce::uint8) a); }
 juce::Colour alpha (juce::Colour c, int a) { return c.withAlpha ((juce::uint8) a); }
 
 juce::String oneDecimal (float v) { return juce::String::formatted ("%.1f", (double) v); }

@@ -27,8 +27,6 @@ const juce::Justification centredLeft = juce::Justification::centredLeft;
 const juce::Justification centredRight = juce::Justification::centredRight;
 const juce::Justification centred = juce::Justification::centred;
 
-juce::Colour black (int a) { return juce::Colours::black.withAlpha ((juce::uint8) a); }
-juce::Colour white (int a) { return juce::Colours::white.withAlpha ((juce::uint8) a); }
 
 /** Row of a bare id in the ORBEL table, -1 when there is none. */
 int rowOf (const char* id) noexcept
@@ -301,14 +299,7 @@ void OrbelPanel::tick()
 //==============================================================================
 void OrbelPanel::paintBase (juce::Graphics& g)
 {
-    drawChassis (g, { 0, 0, 1344, 756 }, theme);
-    g.setColour (black (0x59));
-    g.fillRect (juce::Rectangle<float> (0, 0, 1344, 132));
-    g.setColour (white (0x0D));
-    g.fillRect (juce::Rectangle<float> (0, 132, 1344, 1));
-    for (auto pt : { juce::Point<float> (14, 14), juce::Point<float> (1330, 14), juce::Point<float> (14, 742),
-                     juce::Point<float> (1330, 742) })
-        drawScrew (g, pt, 6.0f);
+    drawPanelFace (g, theme, 132.0f);
 
     drawTitlePlate (g, { 472, -2, 400, 126 }, theme);
     const auto titleFont = Fonts::make (Fonts::title(), 64.0f, 0.04f);

@@ -18,8 +18,6 @@ namespace
 {
 const char* const stationOnId[3] { "bOn", "dOn", "oOn" };
 
-juce::Colour black (int a) { return juce::Colours::black.withAlpha ((juce::uint8) a); }
-juce::Colour white (int a) { return juce::Colours::white.withAlpha ((juce::uint8) a); }
 
 void setCaption (juce::Button& b, const juce::String& text)
 {

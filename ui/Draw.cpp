@@ -8,9 +8,6 @@ namespace zui
 {
 namespace
 {
-juce::Colour black (juce::uint8 alpha) { return juce::Colours::black.withAlpha (alpha); }
-juce::Colour white (juce::uint8 alpha) { return juce::Colours::white.withAlpha (alpha); }
-
 juce::ColourGradient vertical (juce::Colour top, juce::Colour bottom, juce::Rectangle<float> r)
 {
     return juce::ColourGradient (top, r.getX(), r.getY(), bottom, r.getX(), r.getBottom(), false);
@@ -41,6 +38,18 @@ void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, floa
     g.setColour (colour);
     g.strokePath (arc, juce::PathStrokeType (width, juce::PathStrokeType::curved,
                                              juce::PathStrokeType::rounded));
+}
+
+void drawPanelFace (juce::Graphics& g, const Theme& theme, float headerHeight)
+{
+    drawChassis (g, { 0, 0, 1344, 756 }, theme);
+    g.setColour (black (0x59));
+    g.fillRect (juce::Rectangle<float> (0, 0, 1344, headerHeight));
+    g.setColour (white (0x0D));
+    g.fillRect (juce::Rectangle<float> (0, headerHeight, 1344, 1));
+    for (auto pt : { juce::Point<float> (14, 14), juce::Point<float> (1330, 14), juce::Point<float> (14, 742),
+                     juce::Point<float> (1330, 742) })
+        drawScrew (g, pt, 6.0f);
 }
 
 void drawScrew (juce::Graphics& g, juce::Point<float> c, float r)

@@ -8,6 +8,15 @@ namespace zui
 // coordinates (design units in the panels and displays) and returns; none
 // keeps anything between calls. Message thread (paint routines) only.
 
+/** Black or white at an alpha byte (0..255). */
+inline juce::Colour black (int alpha) { return juce::Colours::black.withAlpha ((juce::uint8) alpha); }
+inline juce::Colour white (int alpha) { return juce::Colours::white.withAlpha ((juce::uint8) alpha); }
+
+/** The 1344 x 756 face a product panel starts from: the chassis, a darker
+    header band headerHeight units high with a faint line under it, and a
+    screw in each corner. */
+void drawPanelFace (juce::Graphics& g, const Theme& theme, float headerHeight);
+
 /** Open arc from min(from, to) to max(from, to), radians clockwise from twelve
     o'clock, round caps; nothing when the two are within 0.001. */
 void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius,
