@@ -1,4 +1,5 @@
 #include "core/params/ParamText.h"
+#include "ui/Cursors.h"
 #include "editors/BraskPanel.h"
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ void BraskPanel::EqDisplay::mouseMove (const juce::MouseEvent& e)
         hoverBand = hit;
         repaint();
     }
-    setMouseCursor (hit >= 0 ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::CrosshairCursor);
+    setMouseCursor (hit >= 0 ? dragCursor() : juce::MouseCursor::CrosshairCursor);
 }
 
 void BraskPanel::EqDisplay::mouseExit (const juce::MouseEvent&)

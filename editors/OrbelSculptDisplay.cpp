@@ -1,4 +1,5 @@
 #include "editors/OrbelSculptDisplay.h"
+#include "ui/Cursors.h"
 #include "core/host/ZProcessorBase.h"
 #include "engines/orbel/TonalSculpt.h"
 #include "ui/Draw.h"
@@ -159,7 +160,7 @@ void OrbelPanel::SculptDisplay::endDrag()
 void OrbelPanel::SculptDisplay::mouseMove (const juce::MouseEvent& e)
 {
     const int n = hit (toDesign (e));
-    setMouseCursor (n >= 0 ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor (n >= 0 ? dragCursor() : juce::MouseCursor::NormalCursor);
     if (n != hoverNode)
     {
         hoverNode = n;

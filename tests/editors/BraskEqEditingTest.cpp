@@ -3,6 +3,7 @@
 // the tabs, each edit with one gesture per parameter it touches; the menu
 // handler and the drag when the screen goes or the band count shrinks.
 #include "tests/editors/BraskEqRig.h"
+#include "ui/Cursors.h"
 #include <gtest/gtest.h>
 
 using namespace braskeq;
@@ -80,7 +81,7 @@ TEST (BraskEqHover, HintInsideThePlotOverNoNodeAndClearedOnExit)
     eq.mouseMove (at (eq, eq.nodePos (3)));
     EXPECT_EQ (eq.hoverBand, 3);
     EXPECT_FALSE (eq.showHint);
-    EXPECT_EQ (eq.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
+    EXPECT_EQ (eq.getMouseCursor(), zui::dragCursor());
     eq.mouseExit (at (eq, { 0.0f, 0.0f }));
     EXPECT_EQ (eq.hoverBand, -1);
     EXPECT_FALSE (eq.showHint);

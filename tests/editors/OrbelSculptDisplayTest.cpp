@@ -4,6 +4,7 @@
 // goes or a new press comes mid-drag), the drawn curve against the engine's
 // measured response, and values that are not finite.
 #include "editors/OrbelSculptDisplay.h"
+#include "ui/Cursors.h"
 #include "tests/editors/OrbelRig.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -285,7 +286,7 @@ TEST (OrbelSculptDisplay, MousePositionsAreDividedByTheScaleAndTheStationBindsIt
     const auto node = d.nodePos (2);
     d.mouseMove (mouse (d, node * 2.0f));
     EXPECT_EQ (d.hoverNode, 2);
-    EXPECT_TRUE (d.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
+    EXPECT_TRUE (d.getMouseCursor() == zui::dragCursor());
     d.mouseMove (mouse (d, (node + juce::Point<float> (0.0f, 20.0f)) * 2.0f));
     EXPECT_EQ (d.hoverNode, -1);
     EXPECT_TRUE (d.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
