@@ -45,6 +45,8 @@ public:
         sync = sym<int (*) (Display*, int)> ("XSync");
         getGeometry = sym<int (*) (Display*, Window, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*)> (
             "XGetGeometry");
+        getProperty = sym<int (*) (Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                                   unsigned long*, unsigned char**)> ("XGetWindowProperty");
         if (open != nullptr)
             display = open (nullptr);
     }
@@ -60,11 +62,34 @@ public:
     bool ready() const
     {
         return display != nullptr && defaultRoot && queryTree && getWMName && freeMem && resize && internAtom
-               && sendEvent && sync && getGeometry;
+               && sendEvent && sync && getGeometry && getProperty;
     }
 
-    /** Every window named exactly name, in tree order. */
-    std::vector<unsigned long> windowsNamed (const juce::String& name)
+    /** The process that owns window w by its _NET_WM_PID, or -1. */
+    long ownerOf (unsigned long w)
+    {
+        const auto pidAtom = internAtom (display, "_NET_WM_PID", 0);
+        unsigned long type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long owner = -1;
+        if (getProperty (display, w, pidAtom, 0, 1, 0, 0 /* AnyPropertyType */, &type, &format, &count, &after, &data)
+                == 0
+            && data != nullptr)
+        {
+            if (format == 32 && count == 1)
+                owner = (long) *reinterpret_cast<unsigned long*> (data);
+            freeMem (data);
+        }
+        return owner;
+    }
+
+    /** Every window named exactly name that the process pid owns, in tree
+        order. Other programs on the shared display (a parallel test's copy
+        of the same application, or a hosted editor of the same product) may
+        show windows of that name too. */
+    std::vector<unsigned long> windowsNamed (const juce::String& name, long pid)
     {
         std::vector<unsigned long> found;
         std::function<void (Window)> walk = [&] (Window w) {
@@ -73,7 +98,7 @@ public:
             TextProperty text {};
             if (getWMName (display, w, &text) != 0 && text.value != nullptr)
             {
-                if (name == juce::String::fromUTF8 ((const char*) text.value, (int) text.nitems))
+                if (name == juce::String::fromUTF8 ((const char*) text.value, (int) text.nitems) && ownerOf (w) == pid)
                     found.push_back (w);
                 freeMem (text.value);
             }
@@ -168,6 +193,8 @@ private:
     int (*sendEvent) (Display*, Window, int, long, void*) = nullptr;
     int (*sync) (Display*, int) = nullptr;
     int (*getGeometry) (Display*, Window, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
+    int (*getProperty) (Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                        unsigned char**) = nullptr;
 };
 
 /** A started application; killed if still running when it goes. */
@@ -201,6 +228,7 @@ public:
     }
 
     bool started() const { return pid > 0; }
+    long id() const { return (long) pid; }
 
     /** True while the process runs (it has not ended or crashed). */
     bool running()
@@ -251,13 +279,18 @@ private:
     bool exited = false;
 };
 
-/** Waits up to ms for count windows of that name. */
-std::vector<unsigned long> waitForWindows (X11& x, const juce::String& name, size_t count, int ms)
+/** Waits up to ms for count windows of that name owned by the processes
+    pids (together). */
+std::vector<unsigned long> waitForWindows (X11& x, const juce::String& name, std::vector<long> pids, size_t count,
+                                           int ms)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
     for (;;)
     {
-        auto w = x.windowsNamed (name);
+        std::vector<unsigned long> w;
+        for (auto pid : pids)
+            for (auto found : x.windowsNamed (name, pid))
+                w.push_back (found);
         if (w.size() >= count || juce::Time::getMillisecondCounter() > end)
             return w;
         juce::Thread::sleep (50);
@@ -304,7 +337,7 @@ TEST_P (StandaloneEditor, OpenResizeCloseReopenWhileAudioRuns)
         SCOPED_TRACE ("round " + std::to_string (round));
         App app (exe, home.path());
         ASSERT_TRUE (app.started());
-        const auto windows = waitForWindows (x, name, 1, kAppWaitMs);
+        const auto windows = waitForWindows (x, name, { app.id() }, 1, kAppWaitMs);
         ASSERT_FALSE (windows.empty()) << name << " showed no window";
         const auto w = windows.front();
         EXPECT_TRUE (app.hasThread ("JUCE ALSA")) << "no audio thread";
@@ -326,7 +359,7 @@ TEST_P (StandaloneEditor, TwoCopiesAtOnceWhileAudioRuns)
     App first (exe, home.path());
     App second (exe, home.path());
     ASSERT_TRUE (first.started() && second.started());
-    const auto windows = waitForWindows (x, name, 2, kAppWaitMs);
+    const auto windows = waitForWindows (x, name, { first.id(), second.id() }, 2, kAppWaitMs);
     ASSERT_GE (windows.size(), 2u);
     for (auto w : windows)
         x.resizeTo (w, 1000, 620);
