@@ -1,7 +1,9 @@
 #pragma once
 #include "bench/peer/PluginHost.h"
 #include "core/dsp/LoudnessMeter.h"
+#include "core/dsp/LoudnessMeterRun.h"
 #include "core/dsp/TPDetector.h"
+#include "core/dsp/TPDetectorRun.h"
 #include "core/params/ParamDef.h"
 #include "core/params/ParamText.h"
 #include <algorithm>
@@ -278,12 +280,18 @@ public:
         configuration.add ("true peak: 4 phases x 12 taps per channel");
     }
 
+    /** The run forms an engine uses (the same values as the per-sample
+        calls), a chunk at a time through a fixed scratch. */
     void process (float* left, float* right, int n) noexcept override
     {
-        for (int i = 0; i < n; ++i)
+        zdsp::loudnessRun (*meter, left, right, n);
+        for (int done = 0; done < n; done += chunk)
         {
-            meter->process (left[i], right[i]);
-            peak = std::max (peak, std::max (tpL.process (left[i]), tpR.process (right[i])));
+            const int len = std::min (chunk, n - done);
+            zdsp::truePeakRun (tpL, left + done, len, estimatesL, wide);
+            zdsp::truePeakRun (tpR, right + done, len, estimatesR, wide);
+            for (int i = 0; i < len; ++i)
+                peak = std::max (peak, std::max (estimatesL[i], estimatesR[i]));
         }
         readings = readings + meter->momentary + meter->shortTerm + meter->integrated + meter->range + peak;
     }
@@ -293,7 +301,10 @@ public:
 
 private:
     std::unique_ptr<zdsp::LoudnessMeter> meter;
+    static constexpr int chunk = 256;
     zdsp::TPDetector tpL, tpR;
+    const bool wide = zdsp::truePeakRunCanGoWide();
+    float estimatesL[chunk] {}, estimatesR[chunk] {};
     float peak = 0.0f;
     volatile float readings = 0.0f;
 };
