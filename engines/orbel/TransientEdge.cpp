@@ -49,13 +49,6 @@ inline Lanes gainLanes (Lanes db) noexcept
     std::memcpy (&g, &bits, sizeof g);
     return db == 0.0f ? Lanes {} + 1.0f : g;
 }
-
-/** Envelopes decay towards 0 in silence; below 1e-20 they would end on a
-    subnormal value for good, and every ratio treats them as 1e-6 anyway. */
-float flushed (float e) noexcept
-{
-    return e < 1.0e-20f ? 0.0f : e;
-}
 } // namespace
 
 void TransientEdge::prepare (float sampleRate) noexcept
@@ -83,12 +76,6 @@ void TransientEdge::setUp (const BlockParams& p) noexcept
     sharpDb = 9.0f * p[kTeSharp];
 }
 
-inline void TransientEdge::follow (EnvelopePair& e, float v) const noexcept
-{
-    e.fast = flushed (e.fast + (v - e.fast) * (v > e.fast ? transientCoef[0] : transientCoef[1]));
-    e.slow = flushed (e.slow + (v - e.slow) * (v > e.slow ? transientCoef[2] : transientCoef[3]));
-}
-
 void TransientEdge::process (float* left, float* right, int n) noexcept
 {
     // First the recursive part in order (the envelopes and both channels'
@@ -98,6 +85,20 @@ void TransientEdge::process (float* left, float* right, int n) noexcept
     const PairCoefs lowPass (transientLowPass), highPass (transientHighPass);
     PairState lowStates (transientState[0][0], transientState[1][0]);
     PairState highStates (transientState[0][1], transientState[1][1]);
+    // Each follower's fast and slow envelope, e += (v - e) * (v > e ? attack
+    // : release), in lanes of one register (the whole pair's in the first two
+    // lanes of its own, the low and the high band's side by side), the
+    // coefficient chosen lane by lane instead of by a branch on the signal.
+    // Envelopes decay towards 0 in silence; below 1e-20 they would end on a
+    // subnormal value for good, and every ratio treats them as 1e-6 anyway.
+    const Lanes attackCoefs = { transientCoef[0], transientCoef[2], transientCoef[0], transientCoef[2] };
+    const Lanes releaseCoefs = { transientCoef[1], transientCoef[3], transientCoef[1], transientCoef[3] };
+    auto followLanes = [&attackCoefs, &releaseCoefs] (Lanes e, Lanes v) noexcept {
+        e = e + (v - e) * (v > e ? attackCoefs : releaseCoefs);
+        return e < 1.0e-20f ? Lanes {} : e;
+    };
+    Lanes whole = { transientEnv.fast, transientEnv.slow, transientEnv.fast, transientEnv.slow };
+    Lanes bands = { lowEnv.fast, lowEnv.slow, highEnv.fast, highEnv.slow };
     for (int start = 0; start < n; start += maxRun)
     {
         const int len = std::min (maxRun, n - start);
@@ -107,21 +108,26 @@ void TransientEdge::process (float* left, float* right, int n) noexcept
         float envFast[maxRun], envSlow[maxRun], lowFast[maxRun], lowSlow[maxRun], highFast[maxRun], highSlow[maxRun];
         for (int i = 0; i < len; ++i)
         {
-            follow (transientEnv, 0.5f * (std::fabs (l[i]) + std::fabs (r[i])));
-            envFast[i] = transientEnv.fast;
-            envSlow[i] = transientEnv.slow;
+            const float v = 0.5f * (std::fabs (l[i]) + std::fabs (r[i]));
+            whole = followLanes (whole, Lanes {} + v);
+            envFast[i] = whole[0];
+            envSlow[i] = whole[1];
 
-            lowL[i] = highL[i] = l[i];
-            lowR[i] = highR[i] = r[i];
-            tick (lowPass, lowStates, lowL[i], lowR[i]);
-            tick (highPass, highStates, highL[i], highR[i]);
+            float lowLeft = l[i], lowRight = r[i], highLeft = l[i], highRight = r[i];
+            tick (lowPass, lowStates, lowLeft, lowRight);
+            tick (highPass, highStates, highLeft, highRight);
+            lowL[i] = lowLeft;
+            lowR[i] = lowRight;
+            highL[i] = highLeft;
+            highR[i] = highRight;
 
-            follow (lowEnv, 0.5f * (std::fabs (lowL[i]) + std::fabs (lowR[i])));
-            follow (highEnv, 0.5f * (std::fabs (highL[i]) + std::fabs (highR[i])));
-            lowFast[i] = lowEnv.fast;
-            lowSlow[i] = lowEnv.slow;
-            highFast[i] = highEnv.fast;
-            highSlow[i] = highEnv.slow;
+            const float vLow = 0.5f * (std::fabs (lowLeft) + std::fabs (lowRight));
+            const float vHigh = 0.5f * (std::fabs (highLeft) + std::fabs (highRight));
+            bands = followLanes (bands, Lanes { vLow, vLow, vHigh, vHigh });
+            lowFast[i] = bands[0];
+            lowSlow[i] = bands[1];
+            highFast[i] = bands[2];
+            highSlow[i] = bands[3];
         }
 
         // The gains four samples at a time (the envelopes' tails padded with
@@ -160,6 +166,9 @@ void TransientEdge::process (float* left, float* right, int n) noexcept
             r[i] = g * ((xr - lowR[i] - highR[i]) + gp * lowR[i] + gs * highR[i]);
         }
     }
+    transientEnv = { whole[0], whole[1] };
+    lowEnv = { bands[0], bands[1] };
+    highEnv = { bands[2], bands[3] };
     lowStates.storeTo (transientState[0][0], transientState[1][0]);
     highStates.storeTo (transientState[0][1], transientState[1][1]);
 }

@@ -31,8 +31,6 @@ private:
         float slow = 0.0f;
     };
 
-    void follow (EnvelopePair& e, float v) const noexcept;
-
     zdsp::BiquadCoefs transientLowPass;
     zdsp::BiquadCoefs transientHighPass;
     BiquadState transientState[2][2];  // [channel][low-pass, high-pass]
