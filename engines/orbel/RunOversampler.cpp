@@ -8,48 +8,82 @@ namespace
 {
 typedef float Lanes __attribute__ ((vector_size (4 * sizeof (float))));
 typedef float WideLanes __attribute__ ((vector_size (8 * sizeof (float))));
+// The same lanes read from any float address.
+typedef float LanesAt __attribute__ ((vector_size (4 * sizeof (float)), aligned (alignof (float)), may_alias));
+typedef float WideLanesAt __attribute__ ((vector_size (8 * sizeof (float)), aligned (alignof (float)), may_alias));
+#define Z_ORBEL_LOAD(U, q) (*(const U*) (q))
 
 /** Branch b of the kernel at `count` consecutive outputs (rounded up to a
     multiple of the lanes V): out[i] (+)= sum over j of tap j times
     x[base + i - j], the equal taps j and size - 1 - j folded onto the sum of
-    their samples. A macro, not a template, so that the wide form is compiled
-    whole inside its AVX function. */
-#define Z_ORBEL_APPLY_BRANCH(V)                                                                  \
-    {                                                                                          \
-        constexpr int width = (int) (sizeof (V) / sizeof (float));                             \
-        const int half = b.size / 2;                                                           \
-        for (int i = 0; i < count; i += width)                                                 \
-        {                                                                                      \
-            V acc {};                                                                          \
-            if (accumulate)                                                                    \
-                std::memcpy (&acc, out + i, sizeof acc);                                       \
-            const float* p = x + base + i;                                                     \
-            for (int j = 0; j < half; ++j)                                                     \
-            {                                                                                  \
-                V near, far;                                                                   \
-                std::memcpy (&near, p - j, sizeof near);                                       \
-                std::memcpy (&far, p - (b.size - 1 - j), sizeof far);                          \
-                acc += b.taps[j] * (near + far);                                               \
-            }                                                                                  \
-            if ((b.size & 1) != 0)                                                             \
-            {                                                                                  \
-                V centre;                                                                      \
-                std::memcpy (&centre, p - half, sizeof centre);                                \
-                acc += b.taps[half] * centre;                                                  \
-            }                                                                                  \
-            std::memcpy (out + i, &acc, sizeof acc);                                           \
-        }                                                                                      \
+    their samples. Four registers of outputs are summed at a time, so that
+    four independent sums keep the adders busy instead of each waiting for
+    its own last addition; every lane still adds its terms in tap order. A
+    macro, not a template, so that the wide form is compiled whole inside its
+    AVX function. */
+#define Z_ORBEL_APPLY_BRANCH(V, U)                                                                        \
+    {                                                                                                     \
+        constexpr int width = (int) (sizeof (V) / sizeof (float));                                        \
+        const int half = b.size / 2;                                                                      \
+        const bool odd = (b.size & 1) != 0;                                                               \
+        const float centreTap = b.taps[half];                                                             \
+        int i = 0;                                                                                        \
+        for (; i + 3 * width < count; i += 4 * width)                                                     \
+        {                                                                                                 \
+            V acc0 {}, acc1 {}, acc2 {}, acc3 {};                                                         \
+            if (accumulate)                                                                               \
+            {                                                                                             \
+                acc0 = Z_ORBEL_LOAD (U, out + i);                                                         \
+                acc1 = Z_ORBEL_LOAD (U, out + i + width);                                                 \
+                acc2 = Z_ORBEL_LOAD (U, out + i + 2 * width);                                             \
+                acc3 = Z_ORBEL_LOAD (U, out + i + 3 * width);                                             \
+            }                                                                                             \
+            const float* p = x + base + i;                                                                \
+            for (int j = 0; j < half; ++j)                                                                \
+            {                                                                                             \
+                const float* near = p - j;                                                                \
+                const float* far = p - (b.size - 1 - j);                                                  \
+                const float tap = b.taps[j];                                                              \
+                acc0 += tap * (Z_ORBEL_LOAD (U, near) + Z_ORBEL_LOAD (U, far));                           \
+                acc1 += tap * (Z_ORBEL_LOAD (U, near + width) + Z_ORBEL_LOAD (U, far + width));           \
+                acc2 += tap * (Z_ORBEL_LOAD (U, near + 2 * width) + Z_ORBEL_LOAD (U, far + 2 * width));   \
+                acc3 += tap * (Z_ORBEL_LOAD (U, near + 3 * width) + Z_ORBEL_LOAD (U, far + 3 * width));   \
+            }                                                                                             \
+            if (odd)                                                                                      \
+            {                                                                                             \
+                acc0 += centreTap * Z_ORBEL_LOAD (U, p - half);                                           \
+                acc1 += centreTap * Z_ORBEL_LOAD (U, p - half + width);                                   \
+                acc2 += centreTap * Z_ORBEL_LOAD (U, p - half + 2 * width);                               \
+                acc3 += centreTap * Z_ORBEL_LOAD (U, p - half + 3 * width);                               \
+            }                                                                                             \
+            std::memcpy (out + i, &acc0, sizeof acc0);                                                    \
+            std::memcpy (out + i + width, &acc1, sizeof acc1);                                            \
+            std::memcpy (out + i + 2 * width, &acc2, sizeof acc2);                                        \
+            std::memcpy (out + i + 3 * width, &acc3, sizeof acc3);                                        \
+        }                                                                                                 \
+        for (; i < count; i += width)                                                                     \
+        {                                                                                                 \
+            V acc {};                                                                                     \
+            if (accumulate)                                                                               \
+                acc = Z_ORBEL_LOAD (U, out + i);                                                          \
+            const float* p = x + base + i;                                                                \
+            for (int j = 0; j < half; ++j)                                                                \
+                acc += b.taps[j] * (Z_ORBEL_LOAD (U, p - j) + Z_ORBEL_LOAD (U, p - (b.size - 1 - j)));    \
+            if (odd)                                                                                      \
+                acc += centreTap * Z_ORBEL_LOAD (U, p - half);                                            \
+            std::memcpy (out + i, &acc, sizeof acc);                                                      \
+        }                                                                                                 \
     }
 
 void applyBranchNarrow (const RunOversampler::Branch& b, const float* x, int base, int count, float* out,
                         bool accumulate) noexcept
-Z_ORBEL_APPLY_BRANCH (Lanes)
+Z_ORBEL_APPLY_BRANCH (Lanes, LanesAt)
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
  #define Z_ORBEL_WIDE_OVERSAMPLER 1
 __attribute__ ((target ("avx"))) void applyBranchWide (const RunOversampler::Branch& b, const float* x, int base,
                                                         int count, float* out, bool accumulate) noexcept
-Z_ORBEL_APPLY_BRANCH (WideLanes)
+Z_ORBEL_APPLY_BRANCH (WideLanes, WideLanesAt)
 #endif
 
 inline void applyBranch (bool wide, const RunOversampler::Branch& b, const float* x, int base, int count, float* out,
