@@ -104,7 +104,10 @@ __attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, const Coe
 {
     const __m256d floor = _mm256_set1_pd (kStateFloor);
     const __m256d absMask = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
-    const __m256d x = _mm256_cvtps_pd (_mm_loadu_ps (io));  // sample t - k, then t - k - 1
+    // Each half on its own: the two samples were stored by different steps,
+    // and one load across two stores would wait for both to reach the cache.
+    const __m128 in = _mm_loadh_pi (_mm_castpd_ps (_mm_load_sd ((const double*) io)), (const __m64*) (io + 2));
+    const __m256d x = _mm256_cvtps_pd (in);  // sample t - k, then t - k - 1
     const __m256d y = _mm256_add_pd (_mm256_mul_pd (pairOf<Split> (c.b0, c1.b0, k), x), _mm256_loadu_pd (st.s1[k]));
     __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (pairOf<Split> (c.b1, c1.b1, k), x),
                                                _mm256_mul_pd (pairOf<Split> (c.a1, c1.a1, k), y)),
@@ -115,7 +118,8 @@ __attribute__ ((target ("avx"))) inline void stepPair (const Coefs& c, const Coe
     _mm256_storeu_pd (st.s1[k], n1);
     _mm256_storeu_pd (st.s2[k], n2);
     const __m128 out = _mm256_cvtpd_ps (y);
-    _mm_storeu_ps (io, out);
+    _mm_storel_pi ((__m64*) io, out);
+    _mm_storeh_pi ((__m64*) (io + 2), out);
 }
 
 /** runNarrow with neighbouring sections paired in one AVX register. */
