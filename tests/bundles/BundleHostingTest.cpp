@@ -245,7 +245,9 @@ TEST_P (BundleHosting, RestoresSavedStateIntoAFreshInstance)
     EXPECT_FALSE (freshState == state) << "the saved state is that of a fresh instance";
     // JUCE's LV2 host only remembers the program it set itself.
     if (GetParam().format == "VST3")
+    {
         EXPECT_EQ (b->getCurrentProgram(), program);
+    }
 
     // Same history for the comparison: fades, smoothers and meters started by
     // the changes above outlive a re-prepare (the engines keep some state

@@ -209,7 +209,7 @@ struct EditorWindow
     {
         if (editor != nullptr && editor->isOnDesktop())
             editor->removeFromDesktop();
-        editor.reset();
+        ztest::closeHostedEditor (editor);
     }
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -365,12 +365,6 @@ TEST_P (EditorHabits, CloseWithADialogOrMenuOpenWhileAudioRuns)
 {
     if (! isLocal())
     {
-        // Known fault, not yet found: an LV2 editor closed at once after
-        // opening ended this program with a segmentation fault now and then
-        // while other test programs ran beside it (never alone, never under
-        // a debugger). Until it is found the quick close runs for VST3 only.
-        if (GetParam().bundle.format == "LV2")
-            GTEST_SKIP() << "quick close of an LV2 editor: open fault (crash under parallel load)";
         // A bundle's dialogs and menus live in its own copy of the framework,
         // out of this program's reach: what the host can do is close the
         // window at once after opening it, before the editor has settled.

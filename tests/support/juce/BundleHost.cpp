@@ -1,4 +1,6 @@
 #include "tests/support/juce/BundleHost.h"
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <atomic>
 
 namespace ztest
 {
@@ -145,4 +147,38 @@ int settledLatency (juce::AudioPluginInstance& plugin, int blockSize)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     return plugin.getLatencySamples();
 }
+namespace
+{
+#if JUCE_LINUX || JUCE_BSD
+void releaseEmbeddedClients (juce::Component& c)
+{
+    if (auto* embed = dynamic_cast<juce::XEmbedComponent*> (&c))
+        embed->removeClient();
+    for (auto* child : c.getChildren())
+        releaseEmbeddedClients (*child);
+}
+#endif
+
+/** Runs the message loop until everything posted before this call has run. */
+void runPostedMessages()
+{
+    auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { reached->store (true); });
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+    while (! reached->load() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+} // namespace
+
+void closeHostedEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    if (editor == nullptr)
+        return;
+#if JUCE_LINUX || JUCE_BSD
+    releaseEmbeddedClients (*editor);
+#endif
+    runPostedMessages();
+    editor.reset();
+}
+
 } // namespace ztest

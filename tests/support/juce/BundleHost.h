@@ -69,6 +69,18 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::
                                  const juce::AudioBuffer<float>* sidechain, int blockSize,
                                  RollingPlayHead* playHead = nullptr);
 
+/** Deletes a hosted plug-in's editor in a way JUCE 7.0.5's hosting survives.
+    On Linux the LV2 host embeds the plug-in's window through an
+    XEmbedComponent that, on every ConfigureNotify of its client, posts a
+    callback holding a raw pointer to itself; an editor deleted while one is
+    queued (closed right after opening, or right after a resize) left it to
+    run on freed memory. So every embedding in the editor first lets go of
+    its client (no further callbacks can be posted), the message queue is run
+    up to a marker posted after them (the queue is first in, first out), and
+    only then is the editor deleted. Harmless for editors of this program's
+    own processors. Message thread. */
+void closeHostedEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor);
+
 /** Processes a few silent blocks and lets the message loop run, so that a
     latency the plug-in announces after prepareToPlay has reached the host
     side, then returns getLatencySamples(). */
