@@ -16,8 +16,9 @@ namespace zbrask
     section k + 1 works on t - k - 1), so the sections' recursions overlap
     instead of waiting on each other, with both channels in one SSE2
     register, and two neighbouring sections in one AVX register where the
-    processor has AVX (plain code on other processors). All paths give the
-    same bits.
+    processor has AVX (plain code on other processors); while every section
+    is at work, the samples passed between sections and the states stay in
+    registers. All paths give the same bits.
 
     No allocation, no lock; one thread at a time. */
 class BandBank
