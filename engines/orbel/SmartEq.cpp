@@ -1,5 +1,4 @@
 #include "engines/orbel/SmartEq.h"
-#include "engines/orbel/BiquadPair.h"
 #include "engines/orbel/OrbelMath.h"
 #include <cmath>
 
@@ -59,40 +58,20 @@ void SmartEq::setUpAirShelf (float glow, bool shelvesStale) noexcept
 
 void SmartEq::process (float* left, float* right, int n) noexcept
 {
-    // Both channels side by side; the active bands, then the match gain with
-    // the air shelf, as stages of one wavefront.
-    PairCoefs coefs[kNumMatchBands + 1];
-    PairState states[kNumMatchBands + 1];
-    int bands[kNumMatchBands];
-    int count = 0;
+    // The active bands, then the match gain with the air shelf (the match
+    // gain last when the shelf is flat), as one chain.
+    chain.clear();
     for (int i = 0; i < kNumMatchBands; ++i)
         if (matchBandActive[i])
-        {
-            coefs[count] = PairCoefs (matchBands[i]);
-            states[count] = PairState (matchBandState[0][i], matchBandState[1][i]);
-            bands[count++] = i;
-        }
-    const int numBands = count;
-    const bool air = airGainNow > 0.01f;
-    coefs[numBands] = PairCoefs (airShelf);
-    states[numBands] = PairState (airState[0], airState[1]);
-
-    const float gain = matchGain;
-    runWavefront (numBands + 1, n, [&] (int b, int k) {
-        if (b < numBands)
-        {
-            tick (coefs[b], states[b], left[k], right[k]);
-            return;
-        }
-        left[k] *= gain;
-        right[k] *= gain;
-        if (air)
-            tick (coefs[b], states[b], left[k], right[k]);
-    });
-
-    for (int b = 0; b < numBands; ++b)
-        states[b].storeTo (matchBandState[0][bands[b]], matchBandState[1][bands[b]]);
-    if (air)
-        states[numBands].storeTo (airState[0], airState[1]);
+            chain.add (matchBands[i], matchBandState[0][i], matchBandState[1][i]);
+    if (airGainNow > 0.01f)
+    {
+        chain.add (airShelf, airState[0], airState[1], matchGain);
+        chain.run (left, right, n);
+    }
+    else
+    {
+        chain.run (left, right, n, matchGain);
+    }
 }
 } // namespace zorbel

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dsp/BiquadCoefs.h"
+#include "engines/orbel/BiquadChain.h"
 #include "engines/orbel/OrbelBiquad.h"
 #include "engines/orbel/OrbelParams.h"
 #include "engines/orbel/TargetCurves.h"
@@ -50,5 +51,7 @@ private:
     BiquadState airState[2];
     float airGainDb = 99.0f;  // the gain airShelf was designed for
     float airGainNow = 0.0f;  // this block's gain
+
+    BiquadChain chain;  // the active bands, then the air shelf, set up for each run
 };
 } // namespace zorbel

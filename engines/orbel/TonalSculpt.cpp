@@ -126,16 +126,10 @@ void TonalSculpt::process (float* left, float* right, int n) noexcept
     lowStates.storeTo (sculptDetectorState[0], sculptDetectorState[1]);
     highStates.storeTo (sculptDetectorState[2], sculptDetectorState[3]);
 
-    // The bands in series, both channels side by side, as one wavefront.
-    PairCoefs coefs[kNumBands];
-    PairState states[kNumBands];
+    // The bands in series, as one chain.
+    chain.clear();
     for (int k = 0; k < kNumBands; ++k)
-    {
-        coefs[k] = PairCoefs (sculptBands[k]);
-        states[k] = PairState (sculptBandState[0][k], sculptBandState[1][k]);
-    }
-    runWavefront (kNumBands, n, [&] (int k, int i) { tick (coefs[k], states[k], left[i], right[i]); });
-    for (int k = 0; k < kNumBands; ++k)
-        states[k].storeTo (sculptBandState[0][k], sculptBandState[1][k]);
+        chain.add (sculptBands[k], sculptBandState[0][k], sculptBandState[1][k]);
+    chain.run (left, right, n);
 }
 } // namespace zorbel

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/dsp/BiquadCoefs.h"
+#include "engines/orbel/BiquadChain.h"
 #include "engines/orbel/OrbelBiquad.h"
 #include "engines/orbel/OrbelParams.h"
 
@@ -54,5 +55,6 @@ private:
     float sculptAttackCoef = 0.01f;
     float sculptReleaseCoef = 0.001f;
     float sculptSlowCoef = 0.0001f;
+    BiquadChain chain;  // the four bands, set up for each run
 };
 } // namespace zorbel

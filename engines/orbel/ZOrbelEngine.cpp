@@ -88,23 +88,24 @@ void ZOrbelEngine::process (float* left, float* right, const float*, const float
 
     inMaxL = inMaxR = outMaxL = outMaxR = 0.0f;
 
-    if (left != nullptr && right != nullptr)
+    if (left != nullptr && right != nullptr && n > 0)
+    {
+        for (int start = 0; start < n; start += kRunLength)
+            takeInput (left + start, right + start, std::min (kRunLength, n - start));
+        // The Smart EQ's long chain of bands fills and drains its wavefront
+        // once per block instead of once per run.
+        if (p.on (kAmOn))
+            smartEq.process (left, right, n);
         for (int start = 0; start < n; start += kRunLength)
             processRun (left + start, right + start, std::min (kRunLength, n - start), p);
+    }
 
     publishBlockEnd (p);
 }
 
-void ZOrbelEngine::processRun (float* left, float* right, int n, const BlockParams& p) noexcept
+void ZOrbelEngine::takeInput (float* left, float* right, int n) noexcept
 {
-    if (p.on (kTsOn))
-    {
-        sculpt.controlStep (p);
-        for (int b = 0; b < TonalSculpt::kNumBands; ++b)
-            sculptGainNow[b].store (sculpt.gainDb (b), std::memory_order_relaxed);
-    }
-
-    // Input: a broken host sample must not reach (and stick in) any filter.
+    // A broken host sample must not reach (and stick in) any filter.
     for (int k = 0; k < n; ++k)
     {
         const float l = sanitize (left[k]) * inGain;
@@ -119,11 +120,17 @@ void ZOrbelEngine::processRun (float* left, float* right, int n, const BlockPara
     zdsp::loudnessRun (inMeter, left, right, n);
 
     analyze.measure (left, right, n);
+}
 
-    if (p.on (kAmOn))
-        smartEq.process (left, right, n);
+void ZOrbelEngine::processRun (float* left, float* right, int n, const BlockParams& p) noexcept
+{
     if (p.on (kTsOn))
+    {
+        sculpt.controlStep (p);
+        for (int b = 0; b < TonalSculpt::kNumBands; ++b)
+            sculptGainNow[b].store (sculpt.gainDb (b), std::memory_order_relaxed);
         sculpt.process (left, right, n);
+    }
     gloss.process (left, right, n);
     if (p.on (kTeOn))
         transient.process (left, right, n);
