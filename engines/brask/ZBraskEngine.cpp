@@ -78,6 +78,23 @@ inline float peakOf (const float* x, int n) noexcept
     return p;
 }
 
+/** EngineBase::pushMono in one run: the same values in the same slots and
+    the same write position at the end, which is published once. */
+void pushMonoRun (SampleTap<EngineBase::kTapSize>& tap, const float* l, const float* r, int n) noexcept
+{
+    constexpr int size = EngineBase::kTapSize;
+    int pos = tap.writePos.load (std::memory_order_relaxed);
+    for (int done = 0; done < n;)
+    {
+        const int run = std::min (n - done, size - pos);
+        for (int i = 0; i < run; ++i)
+            tap.data[(size_t) (pos + i)].store (0.5f * (l[done + i] + r[done + i]), std::memory_order_relaxed);
+        done += run;
+        pos = pos + run == size ? 0 : pos + run;
+    }
+    tap.writePos.store (pos, std::memory_order_relaxed);
+}
+
 /** Bit for bit: a NaN equals itself, -0 differs from +0. */
 inline bool sameBits (float a, float b) noexcept
 {
@@ -153,6 +170,13 @@ inline bool shifterTakesBand (int tgt, int band, int bandClass) noexcept
 ZBraskEngine::ZBraskEngine()
     : defs (&paramDefs())
 {
+    for (int i = 0; i < kNumParams; ++i)
+    {
+        const auto& d = (*defs)[(size_t) i];
+        rowDefault[i] = d.def;
+        rowLow[i] = d.min < d.max ? d.min : d.max;
+        rowHigh[i] = d.min < d.max ? d.max : d.min;
+    }
     // Identity coefficients until the first design.
     for (auto& s : shifters)
     {
@@ -212,9 +236,19 @@ void ZBraskEngine::reset()
 void ZBraskEngine::process (float* left, float* right,
                             const float* scL, const float* scR, int n)
 {
+    // readParam over every row, with the rows' limits and defaults gathered once.
     float p[kNumParams];
+    const auto* const* bound = cache.data();
+    const int numBound = (int) std::min (cache.size(), (size_t) kNumParams);
     for (int i = 0; i < kNumParams; ++i)
-        p[i] = readParam (cache, (*defs)[(size_t) i], (size_t) i);
+    {
+        float v = rowDefault[i];
+        if (i < numBound && bound[i] != nullptr)
+            v = bound[i]->load (std::memory_order_relaxed);
+        if (! std::isfinite (v))
+            v = rowDefault[i];
+        p[i] = v < rowLow[i] ? rowLow[i] : (v > rowHigh[i] ? rowHigh[i] : v);
+    }
 
     updateShifterRecords (p);
 
@@ -263,7 +297,7 @@ void ZBraskEngine::process (float* left, float* right,
 
         const float inL = peakOf (left, n);
         const float inR = peakOf (right, n);
-        pushMono (inputTap, left, right, n);
+        pushMonoRun (inputTap, left, right, n);
 
         // The control work of each chunk reads only the input, the sidechain
         // and the control state, so it may run ahead of the audio path: a
@@ -298,8 +332,17 @@ void ZBraskEngine::process (float* left, float* right,
                     if ((plan.clears >> b) & 1u)
                         bank.clearBand (b);
             }
-            if (records == 0 || plan.redesigned)
+            if (plan.redesigned || layout != recordLayout)
+                currentRecord = -1;
+            if (records == 0 && currentRecord == 0)
             {
+                // Record 0 still holds every band's coefficients as they are.
+                ++records;
+            }
+            else if (records == 0 || plan.redesigned)
+            {
+                currentRecord = records;
+                recordLayout = layout;
                 int position = 0;
                 for (int b = 0; b < k.numBands; ++b)
                 {
@@ -316,7 +359,7 @@ void ZBraskEngine::process (float* left, float* right,
         }
         renderGroup (left + groupStart, right + groupStart, n - groupStart, layout, k);
 
-        pushMono (outputTap, left, right, n);
+        pushMonoRun (outputTap, left, right, n);
         raisePeak (inPeakL, inL);
         raisePeak (inPeakR, inR);
         raisePeak (outPeakL, peakOf (left, n));

@@ -206,4 +206,10 @@ private:
     std::int32_t historyCounter = 0;
 
     const ParamTable* defs = nullptr;
+    float rowDefault[kNumParams] {}, rowLow[kNumParams] {}, rowHigh[kNumParams] {};
+
+    /** The bank's record that holds every band's current coefficients for
+        recordLayout, or -1; a group starting on it need not write it again. */
+    int currentRecord = -1;
+    std::uint32_t recordLayout = 0;
 };
