@@ -104,9 +104,17 @@ inline bool sameBits (float a, float b) noexcept
     return x == y;
 }
 
+/** std::lround for the finite, clamped values of parameter rows (|v| well
+    below 2^31): halves away from zero. v - trunc (v) is exact in float. */
 inline int roundToInt (float v) noexcept
 {
-    return (int) std::lround (v);  // halves away from zero
+    int t = (int) v;
+    const float rest = v - (float) t;
+    if (rest >= 0.5f)
+        ++t;
+    else if (rest <= -0.5f)
+        --t;
+    return t;
 }
 
 inline double flush (double s) noexcept
@@ -384,8 +392,16 @@ void ZBraskEngine::updateShifterRecords (const float* p) noexcept
         s.shift = p[shifterRow (i, scShift)];
         s.depth = p[shifterRow (i, scDepth)];
         s.thr = p[shifterRow (i, scThr)];
-        s.atkCoef = 1.0f - std::exp (-1.0f / (std::max (p[shifterRow (i, scAtk)], 0.01f) * 0.001f * sampleRate));
-        s.relCoef = 1.0f - std::exp (-1.0f / (std::max (p[shifterRow (i, scRel)], 0.01f) * 0.001f * sampleRate));
+        // The envelope coefficients change only with their times and the rate.
+        const float atk = p[shifterRow (i, scAtk)], rel = p[shifterRow (i, scRel)];
+        if (! sameBits (atk, s.atkFor) || ! sameBits (rel, s.relFor) || sampleRate != s.coefRate)
+        {
+            s.atkFor = atk;
+            s.relFor = rel;
+            s.coefRate = sampleRate;
+            s.atkCoef = 1.0f - std::exp (-1.0f / (std::max (atk, 0.01f) * 0.001f * sampleRate));
+            s.relCoef = 1.0f - std::exp (-1.0f / (std::max (rel, 0.01f) * 0.001f * sampleRate));
+        }
 
         const int d = roundToInt (p[shifterRow (i, scDet)]);
         if (d != s.det)

@@ -107,6 +107,7 @@ private:
         float depth = 0.0f;
         float atkCoef = 0.1f;
         float relCoef = 0.01f;
+        float atkFor = -1.0f, relFor = -1.0f, coefRate = 0.0f;  // what atkCoef and relCoef were made from
         float thr = -30.0f;
         float value = 0.0f;
         zdsp::BiquadCoefs detCoefs {};
