@@ -11,7 +11,9 @@ namespace zorbel
     Absolute error below 1e-15 * max (1, |u|) against zdsp::AdaaTanh's
     antiderivative (itself ln(cosh u), continued by |u| - ln 2 above 18),
     for any finite u. The body is a macro so that the four-lane form is
-    compiled whole inside its AVX function. */
+    compiled whole inside its AVX function (whose runs take the same steps
+    on several registers at once, in logCoshGroup: a change here goes there
+    too). */
 #define Z_ORBEL_LOG_COSH(V, M, u, result)                                                                \
     {                                                                                                  \
         constexpr double ln2High = 6.93147180369123816490e-01;                                         \
@@ -32,7 +34,8 @@ namespace zorbel
                                              1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };      \
         for (double c : inverseFactorials)                                                             \
             e = e * r + c;                                                                             \
-        const M exponent = (__builtin_convertvector (n, M) + 1023) << 52;                              \
+        /* 2^n: n + 1023 + 2^52 (exact) holds n + 1023 in its low bits. */                           \
+        const M exponent = (M) (n + (1023.0 + 4503599627370496.0)) << 52;                              \
         const V t = e * (V) exponent;                                                                  \
         /* ln(1 + t) = ln w + (t - (w - 1)) / w, w = 1 + t rounded. */                                 \
         const V w = 1.0 + t;                                                                           \
@@ -63,8 +66,9 @@ inline DoublePair logCosh (DoublePair u) noexcept
 /** Whether logCoshRun may take its AVX path (four lanes): asks the processor. */
 bool logCoshRunCanGoWide() noexcept;
 
-/** f[i] = logCosh (u[i]) for i < n, two pairs at a time in AVX lanes when
-    `wide` (from logCoshRunCanGoWide), with the same results either way. */
+/** f[i] = logCosh (u[i]) for i < n, two pairs to an AVX register and up to
+    eight registers side by side when `wide` (from logCoshRunCanGoWide),
+    with the same results either way. */
 void logCoshRun (const DoublePair* u, DoublePair* f, int n, bool wide) noexcept;
 
 /** First-order antiderivative anti-aliasing of tanh on both lanes, as
