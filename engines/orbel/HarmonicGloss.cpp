@@ -3,11 +3,25 @@
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zorbel
 {
 namespace
 {
+/** sanitize's rule (finite, at least 1e-20 and below 1e6 in magnitude)
+    as one unsigned range test on the magnitude's bits, which order like
+    their values (NaN above infinity). */
+inline bool isSane (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    constexpr std::uint32_t low = 0x1e3ce508u;   // 1e-20f
+    constexpr std::uint32_t high = 0x49742400u;  // 1e6f
+    return (bits & 0x7fffffffu) - low < high - low;
+}
+
 /** Oversampler round trip in base-rate samples. */
 int roundTrip (int factor) noexcept
 {
@@ -276,14 +290,39 @@ void HarmonicGloss::shapePair (float* sL, float* sR, int count) noexcept
 
     // DC blocker at the base rate's coefficient, once per oversampled sample.
     // A runaway shaper value is dropped here; the memory keeps it only when it
-    // is sane, so the following sample is whole again.
+    // is sane, so the following sample is whole again. The differences come
+    // first, four lanes at a time; the recursion then waits for one multiply
+    // and one add per sample, with sanitize's rule as a branch on the
+    // (rare) value it drops.
     float x1L = cl.dcX1, y1L = cl.dcY1, x1R = cr.dcX1, y1R = cr.dcY1;
+    float dL[4 * RunOversampler::kMaxRun], dR[4 * RunOversampler::kMaxRun];
+    forLanes ([&] (int k) {
+        const GlossLanes zl = loadLanes (zL + k), zr = loadLanes (zR + k);
+        // The memory of each lane: the sane input before it.
+        const GlossLanes saneL = lessSelect (magnitude (zl), splat (1.0e6f), zl, splat (0.0f));
+        const GlossLanes saneR = lessSelect (magnitude (zr), splat (1.0e6f), zr, splat (0.0f));
+        const GlossLanes prevL = { x1L, saneL[0], saneL[1], saneL[2] };
+        const GlossLanes prevR = { x1R, saneR[0], saneR[1], saneR[2] };
+        storeLanes (dL + k, zl - prevL);
+        storeLanes (dR + k, zr - prevR);
+        x1L = saneL[3];
+        x1R = saneR[3];
+    });
+    if (count < lanes)
+    {
+        // The padding lanes are not samples: the memory is the last sample's.
+        x1L = std::fabs (zL[count - 1]) < 1.0e6f ? zL[count - 1] : 0.0f;
+        x1R = std::fabs (zR[count - 1]) < 1.0e6f ? zR[count - 1] : 0.0f;
+    }
+    const float c = dcCoef;
     for (int k = 0; k < count; ++k)
     {
-        const float ol = sanitize (zL[k] - x1L + dcCoef * y1L);
-        const float orr = sanitize (zR[k] - x1R + dcCoef * y1R);
-        x1L = std::fabs (zL[k]) < 1.0e6f ? zL[k] : 0.0f;  // also false for NaN
-        x1R = std::fabs (zR[k]) < 1.0e6f ? zR[k] : 0.0f;
+        float ol = dL[k] + c * y1L;
+        float orr = dR[k] + c * y1R;
+        if (__builtin_expect (! isSane (ol), 0))
+            ol = 0.0f;
+        if (__builtin_expect (! isSane (orr), 0))
+            orr = 0.0f;
         y1L = ol;
         y1R = orr;
         sL[k] = ol;
