@@ -157,8 +157,9 @@ TEST_P (BundleHosting, ListsTheProgramsByName)
         EXPECT_TRUE (names[i].isNotEmpty()) << "program " << i;
     }
 
-    // LV2 presets have no order of their own (JUCE's host lists them by URI),
-    // so there the names only have to be among them.
+    // LV2 presets have no order of their own (JUCE's host lists them in an
+    // order that changes from run to run), so there the names only have to be
+    // among them.
     for (int i = 0; i < c.firstPrograms.size(); ++i)
     {
         if (c.format == "VST3")
@@ -221,8 +222,12 @@ TEST_P (BundleHosting, RestoresSavedStateIntoAFreshInstance)
     // moved. Each change reaches the plug-in with the next block (VST3
     // parameter queues, LV2 patch messages), as it would while a host plays.
     // The program is one whose output does not depend on free-running random
-    // modulation (the table's "stateProgram", else the middle one).
-    const int program = GetParam().stateProgram >= 0 ? GetParam().stateProgram : a->getNumPrograms() / 2;
+    // modulation (the table's "stateProgram"), found by its name: JUCE's LV2
+    // host lists presets in an order that changes from run to run (by where
+    // their nodes happen to lie in memory), so an index there could name any
+    // preset, one that sounds like a fresh instance among them.
+    const int program = ztest::findProgram (*a, GetParam().stateProgram);
+    ASSERT_GE (program, 0) << "no program named " << GetParam().stateProgram;
     a->setCurrentProgram (program);
     settle (*a);
     auto* moved = someContinuousParameter (*a);

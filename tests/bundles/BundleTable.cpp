@@ -27,7 +27,7 @@ std::vector<BundleCase> loadBundleCases()
             c.built = built.contains (c.target + "_" + c.format);
             c.sidechain = (bool) row["sidechain"];
             c.programs = (int) row["programs"];
-            c.stateProgram = row.hasProperty ("stateProgram") ? (int) row["stateProgram"] : -1;
+            c.stateProgram = row["stateProgram"].toString();
             if (c.format == "VST3")
                 c.ref = { "VST3", artefacts.getChildFile ("VST3").getChildFile (c.product + ".vst3").getFullPathName(), {} };
             else

@@ -18,7 +18,7 @@ struct BundleCase
     std::map<int, int> latency; // sample rate -> samples
     int programs = 0;
     juce::StringArray firstPrograms;
-    int stateProgram = -1; // program for the state round trip, -1: the middle one
+    juce::String stateProgram; // name of the program for the state round trip
 
     /** "ZOrbel_VST3", also the test name. */
     juce::String name() const { return target + "_" + format; }
