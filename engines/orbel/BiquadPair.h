@@ -58,7 +58,8 @@ struct PairState
 };
 
 /** zdsp::tick on both lanes: transposed direct form II in double, each
-    lane's states set to 0 once both have decayed below 1e-25. */
+    lane's states set to 0 once both have decayed below 1e-25. The flush is
+    a branch on that (rare) event, so the next step waits for no mask. */
 inline DoublePair tick (const PairCoefs& c, PairState& s, DoublePair x) noexcept
 {
     const DoublePair y = c.b0 * x + s.s1;
@@ -69,8 +70,11 @@ inline DoublePair tick (const PairCoefs& c, PairState& s, DoublePair x) noexcept
     const __m128d noSign = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
     const __m128d quiet = _mm_and_pd (_mm_cmplt_pd (_mm_and_pd (s.s1, noSign), tiny),
                                       _mm_cmplt_pd (_mm_and_pd (s.s2, noSign), tiny));
-    s.s1 = _mm_andnot_pd (quiet, s.s1);
-    s.s2 = _mm_andnot_pd (quiet, s.s2);
+    if (__builtin_expect (_mm_movemask_pd (quiet) != 0, 0))
+    {
+        s.s1 = _mm_andnot_pd (quiet, s.s1);
+        s.s2 = _mm_andnot_pd (quiet, s.s2);
+    }
 #else
     for (int lane = 0; lane < 2; ++lane)
         if (std::fabs (s.s1[lane]) < 1.0e-25 && std::fabs (s.s2[lane]) < 1.0e-25)
