@@ -42,6 +42,37 @@ public:
         return y;
     }
 
+    /** Audio thread. out[i] = process (in[i]) for i < n, the ring walked in
+        pieces that need no wrap test per sample; out may be in. */
+    void processRun (const float* in, float* out, int n) noexcept
+    {
+        if (delay == 0)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = in[i];
+            return;
+        }
+        float* const ring = buf.data();
+        const int size = (int) buf.size();
+        int w = pos;
+        int r = pos - delay < 0 ? pos - delay + size : pos - delay;
+        for (int i = 0; i < n;)
+        {
+            int piece = n - i;
+            piece = size - w < piece ? size - w : piece;
+            piece = size - r < piece ? size - r : piece;
+            for (int j = 0; j < piece; ++j)
+            {
+                ring[w + j] = in[i + j];
+                out[i + j] = ring[r + j];
+            }
+            i += piece;
+            w = w + piece == size ? 0 : w + piece;
+            r = r + piece == size ? 0 : r + piece;
+        }
+        pos = w;
+    }
+
     std::vector<float> buf;   // ring storage
     int pos = 0;              // index the next input is written to
     int delay = 0;            // samples, 0..buf.size() - 1; 0 passes through

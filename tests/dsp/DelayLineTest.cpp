@@ -1,6 +1,8 @@
 #include "core/dsp/DelayLine.h"
 #include "tests/support/common/TestSignals.h"
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -73,5 +75,34 @@ TEST (DelayLine, ClearKeepsDelay)
     EXPECT_EQ (line.process (0.0f), 0.0f);
     EXPECT_EQ (line.process (0.0f), 0.0f);
     EXPECT_EQ (line.process (0.0f), 2.0f);
+}
+// A run gives the samples, ring and position of the same calls one by one:
+// runs shorter and longer than the ring, in place and not, every delay.
+TEST (DelayLine, RunMatchesSampleBySample)
+{
+    const auto x = ztest::whiteNoise (900, 1.0f, 11);
+    const int lengths[] = { 1, 7, 40, 3, 64, 39, 100, 2 };
+    for (int maxDelay : { 1, 8, 39 })
+        for (int d = 0; d <= maxDelay; d += (maxDelay > 8 ? 7 : 1))
+            for (bool inPlace : { false, true })
+            {
+                zdsp::DelayLine one, run;
+                one.prepare (maxDelay);
+                run.prepare (maxDelay);
+                one.setDelay (d);
+                run.setDelay (d);
+                std::vector<float> expected (x.size()), got = x, out (x.size());
+                for (size_t i = 0; i < x.size(); ++i)
+                    expected[i] = one.process (x[i]);
+                for (size_t off = 0, k = 0; off < x.size(); ++k)
+                {
+                    const int len = (int) std::min<size_t> ((size_t) lengths[k % 8], x.size() - off);
+                    run.processRun (got.data() + off, (inPlace ? got.data() : out.data()) + off, len);
+                    off += (size_t) len;
+                }
+                EXPECT_EQ (inPlace ? got : out, expected) << "ring " << maxDelay << " delay " << d;
+                EXPECT_EQ (run.buf, one.buf);
+                EXPECT_EQ (run.pos, one.pos);
+            }
 }
 } // namespace
