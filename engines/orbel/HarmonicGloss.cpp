@@ -376,9 +376,11 @@ void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
             float el = 0.25f * (float) t[0] - 0.25f * hL[i];
             float er = 0.25f * (float) t[1] - 0.25f * hR[i];
             tick (exciter, exciterOut, el, er);
-            excL[i] = cl.exciterDelay.process (el);
-            excR[i] = cr.exciterDelay.process (er);
+            excL[i] = el;
+            excR[i] = er;
         }
+        cl.exciterDelay.processRun (excL, excL, len);
+        cr.exciterDelay.processRun (excR, excR, len);
 
         // The shaper runs on the whole run at the high rate.
         cl.oversampler.upsample (yL, len, f, sL);
@@ -391,9 +393,11 @@ void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
         {
             float ol = yL[i], orr = yR[i];
             tick (post, tiltOut, ol, orr);
-            l[i] = cl.glossDelay.process (ol + glowGain * excL[i]);
-            r[i] = cr.glossDelay.process (orr + glowGain * excR[i]);
+            l[i] = ol + glowGain * excL[i];
+            r[i] = orr + glowGain * excR[i];
         }
+        cl.glossDelay.processRun (l, l, len);
+        cr.glossDelay.processRun (r, r, len);
     }
 
     exciterIn.storeTo (cl.exciterState[0], cr.exciterState[0]);
@@ -406,11 +410,8 @@ void HarmonicGloss::process (float* left, float* right, int n) noexcept
 {
     if (! on)
     {
-        for (int i = 0; i < n; ++i)
-        {
-            left[i] = channels[0].glossBypassDelay.process (left[i]);
-            right[i] = channels[1].glossBypassDelay.process (right[i]);
-        }
+        channels[0].glossBypassDelay.processRun (left, left, n);
+        channels[1].glossBypassDelay.processRun (right, right, n);
         return;
     }
     processPair (left, right, n);

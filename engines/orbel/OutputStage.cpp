@@ -8,36 +8,6 @@
 
 namespace zorbel
 {
-namespace
-{
-/** n calls of d.process (in[i]) into out[i] (in and out may be the same),
-    with the ring's fields in locals meanwhile. */
-void delayRun (zdsp::DelayLine& d, const float* in, float* out, int n) noexcept
-{
-    if (d.delay == 0)
-    {
-        for (int i = 0; i < n; ++i)
-            out[i] = in[i];
-        return;
-    }
-    float* const buf = d.buf.data();
-    const int size = (int) d.buf.size();
-    const int delay = d.delay;
-    int pos = d.pos;
-    for (int i = 0; i < n; ++i)
-    {
-        buf[pos] = in[i];
-        int readPos = pos - delay;
-        if (readPos < 0)
-            readPos += size;
-        out[i] = buf[readPos];
-        if (++pos >= size)
-            pos = 0;
-    }
-    d.pos = pos;
-}
-} // namespace
-
 void OutputStage::prepare (float sampleRate)
 {
     outMeter.prepare ((double) sampleRate);
@@ -124,16 +94,16 @@ void OutputStage::limitChunk (float* left, float* right, int n) noexcept
     // The sample peak comes from the aligned pair; with the true peak on,
     // the alignment still runs so a switch finds it filled.
     float alignedL[kChunk], alignedR[kChunk], peaks[kChunk];
-    delayRun (peakAlignDelay[0], left, alignedL, n);
-    delayRun (peakAlignDelay[1], right, alignedR, n);
+    peakAlignDelay[0].processRun (left, alignedL, n);
+    peakAlignDelay[1].processRun (right, alignedR, n);
     for (int k = 0; k < n; ++k)
     {
         const float peak = truePeakOn ? std::max (tpL[k], tpR[k])
                                       : std::max (std::fabs (alignedL[k]), std::fabs (alignedR[k]));
         peaks[k] = limiterOn ? peak : 0.0f;
     }
-    delayRun (audioAlignDelay[0], left, left, n);
-    delayRun (audioAlignDelay[1], right, right, n);
+    audioAlignDelay[0].processRun (left, left, n);
+    audioAlignDelay[1].processRun (right, right, n);
 
     float gains[kChunk];
     zdsp::limiterRun (limiter, left, right, peaks, n, threshold, releaseMs, gains);
