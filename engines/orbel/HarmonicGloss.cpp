@@ -28,27 +28,108 @@ int roundTrip (int factor) noexcept
     return factor == 4 ? 39 : (factor == 2 ? 31 : 0);
 }
 
-/** std::clamp to -4.5..4.5 (NaN stays NaN) as two unconditional selections,
-    for one value or four lanes. */
-template <typename T>
-T clampArg (T v) noexcept
-{
-    const T low = lessSelect (v, T {} - 4.5f, T {} - 4.5f, v);
-    return lessSelect (T {} + 4.5f, low, T {} + 4.5f, low);
-}
-
-/** Rational tanh approximation, exact at 0 and reaching 1 at 3. */
-template <typename T>
-T rationalTanh (T v) noexcept
-{
-    return v * (27.0f + v * v) / (27.0f + 9.0f * v * v);
-}
+/** P: the rational tanh approximation v (27 + v^2) / (27 + 9 v^2), exact at
+    0 and reaching 1 at 3, of v clamped to -4.5..4.5 (as std::clamp, NaN
+    stays NaN) by two unconditional selections; for one value or any lanes.
+    A macro so that wider lanes can be compiled whole inside an AVX
+    function. */
+#define Z_ORBEL_GLOSS_P(T, v, result)                                                                    \
+    {                                                                                                  \
+        const T lowest = T {} - 4.5f, highest = T {} + 4.5f;                                           \
+        const T low = (v) < lowest ? lowest : (v);                                                     \
+        const T c = highest < low ? highest : low;                                                     \
+        result = c * (27.0f + c * c) / (27.0f + 9.0f * c * c);                                         \
+    }
 
 template <typename T>
 T P (T v) noexcept
 {
-    return rationalTanh (clampArg (v));
+    T result;
+    Z_ORBEL_GLOSS_P (T, v, result)
+    return result;
 }
+
+/** One memoryless step of the shaper on `lanes` samples of both channels
+    (x the shaper's input, z its work in place), V wide at a time. */
+#define Z_ORBEL_GLOSS_SHAPE_STEP(V, step, constants, xl, xr, zl, zr, lanes)                                      \
+    {                                                                                                  \
+        constexpr int width = (int) (sizeof (V) / sizeof (float));                                     \
+        for (int i = 0; i < (lanes); i += width)                                                       \
+            for (int ch = 0; ch < 2; ++ch)                                                             \
+            {                                                                                          \
+                const float* in = (ch == 0 ? (xl) : (xr)) + i;                                         \
+                float* out = (ch == 0 ? (zl) : (zr)) + i;                                              \
+                V x, z;                                                                                \
+                std::memcpy (&x, in, sizeof x);                                                        \
+                std::memcpy (&z, out, sizeof z);                                                       \
+                switch (step)                                                                          \
+                {                                                                                      \
+                    case ShapeStep::tape:                                                              \
+                        Z_ORBEL_GLOSS_P (V, (constants).drive * x * (constants).tapeGain, z)                           \
+                        z = z / (constants).tapeGain;                                                          \
+                        break;                                                                         \
+                    case ShapeStep::transformer:                                                       \
+                    {                                                                                  \
+                        const V lowBand = z;                                                           \
+                        V q;                                                                           \
+                        Z_ORBEL_GLOSS_P (V, (constants).drive * lowBand * (constants).lowDrive, q)                     \
+                        q = q / (constants).lowDrive;                                                          \
+                        Z_ORBEL_GLOSS_P (V, ((x - lowBand) * (constants).highGain + q) * (constants).postDrive, z)     \
+                        break;                                                                         \
+                    }                                                                                  \
+                    case ShapeStep::quantum:                                                           \
+                    {                                                                                  \
+                        const V ds = (constants).drive * x;                                                    \
+                        const V lowest = V {} - 3.0f, highest = V {} + 3.0f;                           \
+                        const V low = ds < lowest ? lowest : ds;                                       \
+                        const V limited = highest < low ? highest : low;                               \
+                        V tanhPart, sinePart;                                                          \
+                        Z_ORBEL_GLOSS_P (V, ds, tanhPart)                                              \
+                        Z_ORBEL_GLOSS_SINE (V, (constants).sineScale * limited, sinePart)                      \
+                        z = tanhPart * (1.0f - 0.6f * (constants).texture) + 0.6f * (constants).texture * sinePart;    \
+                        break;                                                                         \
+                    }                                                                                  \
+                    case ShapeStep::tube:                                                              \
+                        Z_ORBEL_GLOSS_P (V, (constants).drive * x + (constants).bias, z)                               \
+                        z = z - (constants).atRest;                                                            \
+                        break;                                                                         \
+                    case ShapeStep::wetMix:                                                            \
+                        z = x + (z * (constants).makeup - x) * (constants).wet;                                        \
+                        break;                                                                         \
+                }                                                                                      \
+                std::memcpy (out, &z, sizeof z);                                                       \
+            }                                                                                          \
+    }
+
+/** The memoryless steps of the characters, and the dry/wet mix. */
+enum class ShapeStep
+{
+    tape,
+    transformer,
+    quantum,
+    tube,
+    wetMix
+};
+
+/** The shaper's constants of a block. */
+struct ShapeConstants
+{
+    float drive, tapeGain, lowDrive, highGain, postDrive, sineScale, texture, bias, atRest, makeup, wet;
+};
+
+void shapeStepNarrow (ShapeStep step, const ShapeConstants& constants, const float* xl, const float* xr, float* zl,
+                      float* zr, int lanes) noexcept
+Z_ORBEL_GLOSS_SHAPE_STEP (GlossLanes, step, constants, xl, xr, zl, zr, lanes)
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+ #define Z_ORBEL_WIDE_SHAPER 1
+typedef float GlossWideLanes __attribute__ ((vector_size (8 * sizeof (float))));
+
+__attribute__ ((target ("avx"))) void shapeStepWide (ShapeStep step, const ShapeConstants& constants, const float* xl,
+                                                     const float* xr, float* zl, float* zr, int lanes) noexcept
+Z_ORBEL_GLOSS_SHAPE_STEP (GlossWideLanes, step, constants, xl, xr, zl, zr, lanes)
+
+#endif
 
 /** The colour tilt: a high shelf of Q 0.5 around 900 Hz whose feed-forward
     part is scaled by 1/A, so it lowers the lows by half the gain and raises the
@@ -70,6 +151,21 @@ zdsp::BiquadCoefs tilt (double gainDb, double sampleRate) noexcept
     return r;
 }
 } // namespace
+
+bool glossShaperCanGoWide() noexcept
+{
+#if Z_ORBEL_WIDE_SHAPER
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+#else
+    return false;
+#endif
+}
+
+void HarmonicGloss::allowWideShaper (bool allow) noexcept
+{
+    wideShaper = allow && glossShaperCanGoWide();
+}
 
 void HarmonicGloss::prepare (float newRate)
 {
@@ -185,29 +281,36 @@ void HarmonicGloss::setUp (const BlockParams& p, float glowMacro, bool shelvesSt
 
 void HarmonicGloss::shapePair (float* sL, float* sR, int count) noexcept
 {
-    // The memoryless parts of each character run over the whole run four
-    // lanes at a time (the arrays have room up to the next multiple of four);
-    // the one-pole and DC memories go in order, both channels in one loop so
-    // that their recursions overlap.
+    // The memoryless parts of each character run over the whole run, eight
+    // lanes at a time in AVX where the processor has it, four otherwise (the
+    // arrays have room up to the next multiple of eight; the same operations
+    // on every lane either way); the one-pole and DC memories go in order,
+    // both channels in one loop so that their recursions overlap.
     Channel& cl = channels[0];
     Channel& cr = channels[1];
     float zL[4 * RunOversampler::kMaxRun], zR[4 * RunOversampler::kMaxRun];
     const int lanes = (count + 3) & ~3;
-    for (int k = count; k < lanes; ++k)
+    const int wideLanes = (count + 7) & ~7;
+    for (int k = count; k < wideLanes; ++k)
         sL[k] = sR[k] = 0.0f;
-    auto forLanes = [lanes] (auto&& laneWork) {
-        for (int k = 0; k < lanes; k += 4)
-            laneWork (k);
+    const ShapeConstants constants { drive, tapeGain, lowDrive, highGain, postDrive,
+                                     (float) M_PI / 2.0f * sineFactor, texture, bias, P (bias), makeup, wet };
+    auto shapeStep = [&] (ShapeStep step) {
+#if Z_ORBEL_WIDE_SHAPER
+        if (wideShaper)
+        {
+            shapeStepWide (step, constants, sL, sR, zL, zR, wideLanes);
+            return;
+        }
+#endif
+        shapeStepNarrow (step, constants, sL, sR, zL, zR, lanes);
     };
 
     switch (character)
     {
         case tape:
         {
-            forLanes ([&] (int k) {
-                storeLanes (zL + k, P (drive * loadLanes (sL + k) * tapeGain) / tapeGain);
-                storeLanes (zR + k, P (drive * loadLanes (sR + k) * tapeGain) / tapeGain);
-            });
+            shapeStep (ShapeStep::tape);
             float lpL = cl.tapeLowPass, lpR = cr.tapeLowPass;
             const float a = 1.0f - tapeCoef;
             for (int k = 0; k < count; ++k)
@@ -241,52 +344,22 @@ void HarmonicGloss::shapePair (float* sL, float* sR, int count) noexcept
                 zL[k] = lowL;
                 zR[k] = lowR;
             }
-            for (int k = count; k < lanes; ++k)
+            for (int k = count; k < wideLanes; ++k)
                 zL[k] = zR[k] = 0.0f;
             cl.transformerLow = lowL;
             cr.transformerLow = lowR;
-            auto shapeLanes = [this] (const float* x, float* z) {
-                const GlossLanes lowBand = loadLanes (z);
-                const GlossLanes q = P (drive * lowBand * lowDrive) / lowDrive;
-                storeLanes (z, P (((loadLanes (x) - lowBand) * highGain + q) * postDrive));
-            };
-            forLanes ([&] (int k) {
-                shapeLanes (sL + k, zL + k);
-                shapeLanes (sR + k, zR + k);
-            });
+            shapeStep (ShapeStep::transformer);
             break;
         }
         case quantum:
-        {
-            const float sineScale = (float) M_PI / 2.0f * sineFactor;
-            auto shapeLanes = [this, sineScale] (const float* x, float* z) {
-                const GlossLanes ds = drive * loadLanes (x);
-                const GlossLanes limited = lessSelect (splat (3.0f), ds, splat (3.0f),
-                                                       lessSelect (ds, splat (-3.0f), splat (-3.0f), ds));
-                storeLanes (z, P (ds) * (1.0f - 0.6f * texture) + 0.6f * texture * glossSine (sineScale * limited));
-            };
-            forLanes ([&] (int k) {
-                shapeLanes (sL + k, zL + k);
-                shapeLanes (sR + k, zR + k);
-            });
+            shapeStep (ShapeStep::quantum);
             break;
-        }
         case tube:
         default:
-        {
-            const float atRest = P (bias);
-            forLanes ([&] (int k) {
-                storeLanes (zL + k, P (drive * loadLanes (sL + k) + bias) - atRest);
-                storeLanes (zR + k, P (drive * loadLanes (sR + k) + bias) - atRest);
-            });
+            shapeStep (ShapeStep::tube);
             break;
-        }
     }
-    forLanes ([&] (int k) {
-        const GlossLanes xl = loadLanes (sL + k), xr = loadLanes (sR + k);
-        storeLanes (zL + k, xl + (loadLanes (zL + k) * makeup - xl) * wet);
-        storeLanes (zR + k, xr + (loadLanes (zR + k) * makeup - xr) * wet);
-    });
+    shapeStep (ShapeStep::wetMix);
 
     // DC blocker at the base rate's coefficient, once per oversampled sample.
     // A runaway shaper value is dropped here; the memory keeps it only when it
@@ -296,7 +369,8 @@ void HarmonicGloss::shapePair (float* sL, float* sR, int count) noexcept
     // (rare) value it drops.
     float x1L = cl.dcX1, y1L = cl.dcY1, x1R = cr.dcX1, y1R = cr.dcY1;
     float dL[4 * RunOversampler::kMaxRun], dR[4 * RunOversampler::kMaxRun];
-    forLanes ([&] (int k) {
+    for (int k = 0; k < lanes; k += 4)
+    {
         const GlossLanes zl = loadLanes (zL + k), zr = loadLanes (zR + k);
         // The memory of each lane: the sane input before it.
         const GlossLanes saneL = lessSelect (magnitude (zl), splat (1.0e6f), zl, splat (0.0f));
@@ -307,7 +381,7 @@ void HarmonicGloss::shapePair (float* sL, float* sR, int count) noexcept
         storeLanes (dR + k, zr - prevR);
         x1L = saneL[3];
         x1R = saneR[3];
-    });
+    }
     if (count < lanes)
     {
         // The padding lanes are not samples: the memory is the last sample's.

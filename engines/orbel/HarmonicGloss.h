@@ -8,6 +8,9 @@
 
 namespace zorbel
 {
+/** Whether the Gloss shaper may take its AVX path: asks the processor. */
+bool glossShaperCanGoWide() noexcept;
+
 /** Harmonic Gloss (stage 6): per channel an oversampled waveshaper (1x, 2x
     or 4x; characters "TUBE", "TAPE", "TRANSFORMER", "QUANTUM") inside a colour
     tilt that is undone after it, plus a high-frequency exciter (anti-aliased
@@ -29,6 +32,10 @@ public:
 
     void prepare (float sampleRate);
     void reset() noexcept;
+
+    /** For tests: false keeps the four-lane shaper where AVX is available
+        (the same samples either way). */
+    void allowWideShaper (bool allow) noexcept;
 
     /** Oversampling factor in use: 1, 2 or 4; -1 before the first block. */
     int factor() const noexcept { return oversamplingFactor; }
@@ -72,6 +79,7 @@ private:
     Channel channels[2];
     AdaaPair exciterAdaa;  // the exciter's anti-aliasing memories, left and right
     bool wideLogCosh = logCoshRunCanGoWide();
+    bool wideShaper = glossShaperCanGoWide();
     int oversamplingFactor = -1;
     bool on = true;
     int pathState = -1;  // 1 shaper, 0 bypass, -1 not yet chosen since reset

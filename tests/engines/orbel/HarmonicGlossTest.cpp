@@ -262,3 +262,37 @@ TEST (HarmonicGloss, SwitchingReplaysNoStaleAudio)
         }
     }
 }
+
+// The shaper's AVX lanes and its four lanes give the same samples: every
+// character at every factor, driven hard, with texture (the sine, the
+// clamps and the one-pole memories all at work) and odd run lengths.
+TEST (HarmonicGloss, WideAndFourLaneShapersGiveTheSameSamples)
+{
+    const auto x = ztest::whiteNoise (3000, 1.5f, 29);
+    const int lengths[] = { 32, 5, 17, 32, 1, 29 };
+    for (float ovs : { 0.0f, 1.0f, 2.0f })
+        for (int type = 0; type < 4; ++type)
+        {
+            const BlockParams p = params ({ { kOvs, ovs }, { kHgType, (float) type }, { kHgDrive, 0.9f },
+                                            { kHgTexture, 0.7f }, { kHgColor, 0.6f }, { kHgGlow, 0.5f } });
+            std::vector<float> out[2][2];
+            for (int wide = 0; wide < 2; ++wide)
+            {
+                GlossRig rig (p);
+                rig.gloss->allowWideShaper (wide == 1);
+                std::vector<float> l = x, r (x.size());
+                for (size_t i = 0; i < x.size(); ++i)
+                    r[i] = -0.5f * x[x.size() - 1 - i];
+                for (size_t off = 0, k = 0; off < x.size(); ++k)
+                {
+                    const int n = (int) std::min<size_t> ((size_t) lengths[k % 6], x.size() - off);
+                    rig.gloss->process (l.data() + off, r.data() + off, n);
+                    off += (size_t) n;
+                }
+                out[wide][0] = l;
+                out[wide][1] = r;
+            }
+            EXPECT_EQ (out[1][0], out[0][0]) << "factor setting " << ovs << ", character " << type;
+            EXPECT_EQ (out[1][1], out[0][1]) << "factor setting " << ovs << ", character " << type;
+        }
+}
