@@ -15,41 +15,93 @@ typedef float Lanes __attribute__ ((vector_size (4 * sizeof (float))));
 typedef std::int32_t IntLanes __attribute__ ((vector_size (4 * sizeof (std::int32_t))));
 
 // The attack and tail leads, min (max (fast / max (slow, 1e-6) - 1, 0), 2)
-// and the other way round, and decibelGain, on four samples at once: the same
+// and the other way round, and decibelGain, on many samples at once: the same
 // operations on every lane (std::max (a, b) is a < b ? b : a, std::min (a, b) b < a ? b : a,
 // std::clamp (v, lo, hi) v < lo ? lo : hi < v ? hi : v), so the same values.
-inline Lanes maxOf (Lanes a, Lanes b) noexcept { return a < b ? b : a; }
-inline Lanes minOf (Lanes a, Lanes b) noexcept { return b < a ? b : a; }
+// Macros, so that the eight-lane form is compiled whole inside its AVX function.
+#define Z_ORBEL_EDGE_LEAD(V, a, b, result)                                                               \
+    {                                                                                                  \
+        const V floor = V {} + 1.0e-6f;                                                                \
+        const V ratio = (a) / ((b) < floor ? floor : (b)) - 1.0f;                                      \
+        const V positive = ratio < V {} ? V {} : ratio;                                                \
+        result = (V {} + 2.0f) < positive ? V {} + 2.0f : positive;                                    \
+    }
 
-inline Lanes upLanes (Lanes fast, Lanes slow) noexcept
-{
-    return minOf (maxOf (fast / maxOf (slow, Lanes {} + 1.0e-6f) - 1.0f, Lanes {}), Lanes {} + 2.0f);
-}
+#define Z_ORBEL_EDGE_GAIN(V, IV, db, result)                                                             \
+    {                                                                                                  \
+        constexpr float log2Of10Over20 = 0.166096404744368f;                                           \
+        constexpr float roundMagic = 12582912.0f;                                                      \
+        const V lo = V {} - 60.0f, hi = V {} + 60.0f;                                                  \
+        const V clamped = (db) < lo ? lo : (hi < (db) ? hi : (db));                                    \
+        const V y = clamped * log2Of10Over20;                                                          \
+        const V n = (y + roundMagic) - roundMagic;                                                     \
+        const V f = y - n;                                                                             \
+        const V p = 1.0f + f * (0.693147181f + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f \
+                    + f * (0.00133335581f + f * (0.000154035304f + f * 0.0000152527338f))))));         \
+        IV bits;                                                                                       \
+        std::memcpy (&bits, &p, sizeof bits);                                                          \
+        bits += __builtin_convertvector (n, IV) * (1 << 23);                                           \
+        V power;                                                                                       \
+        std::memcpy (&power, &bits, sizeof power);                                                     \
+        result = (db) == 0.0f ? V {} + 1.0f : power;                                                   \
+    }
 
-inline Lanes downLanes (Lanes fast, Lanes slow) noexcept
+/** The envelopes of a run and the four amounts in dB. */
+struct EdgeLeads
 {
-    return minOf (maxOf (slow / maxOf (fast, Lanes {} + 1.0e-6f) - 1.0f, Lanes {}), Lanes {} + 2.0f);
-}
+    const float *envFast, *envSlow, *lowFast, *lowSlow, *highFast, *highSlow;
+    float attackDb, sustainDb, punchDb, sharpDb;
+};
 
-inline Lanes gainLanes (Lanes db) noexcept
-{
-    constexpr float log2Of10Over20 = 0.166096404744368f;
-    constexpr float roundMagic = 12582912.0f;
-    const Lanes lo = Lanes {} - 60.0f, hi = Lanes {} + 60.0f;
-    const Lanes clamped = db < lo ? lo : (hi < db ? hi : db);
-    const Lanes y = clamped * log2Of10Over20;
-    const Lanes n = (y + roundMagic) - roundMagic;
-    const Lanes f = y - n;
-    const Lanes p = 1.0f + f * (0.693147181f + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f
-                    + f * (0.00133335581f + f * (0.000154035304f + f * 0.0000152527338f))))));
-    IntLanes bits;
-    std::memcpy (&bits, &p, sizeof bits);
-    bits += __builtin_convertvector (n, IntLanes) * (1 << 23);
-    Lanes g;
-    std::memcpy (&g, &bits, sizeof g);
-    return db == 0.0f ? Lanes {} + 1.0f : g;
-}
+/** The three gains of `padded` samples (a multiple of the lanes V). */
+#define Z_ORBEL_EDGE_GAINS(V, IV, e, padded, gains, punchGains, sharpGains)                              \
+    {                                                                                                  \
+        constexpr int width = (int) (sizeof (V) / sizeof (float));                                     \
+        for (int i = 0; i < (padded); i += width)                                                      \
+        {                                                                                              \
+            V ef, es, lf, ls, hf, hs;                                                                  \
+            std::memcpy (&ef, (e).envFast + i, sizeof ef);                                             \
+            std::memcpy (&es, (e).envSlow + i, sizeof es);                                             \
+            std::memcpy (&lf, (e).lowFast + i, sizeof lf);                                             \
+            std::memcpy (&ls, (e).lowSlow + i, sizeof ls);                                             \
+            std::memcpy (&hf, (e).highFast + i, sizeof hf);                                            \
+            std::memcpy (&hs, (e).highSlow + i, sizeof hs);                                            \
+            V up, down, low, high, g, gp, gs;                                                          \
+            Z_ORBEL_EDGE_LEAD (V, ef, es, up)                                                          \
+            Z_ORBEL_EDGE_LEAD (V, es, ef, down)                                                        \
+            Z_ORBEL_EDGE_LEAD (V, lf, ls, low)                                                         \
+            Z_ORBEL_EDGE_LEAD (V, hf, hs, high)                                                        \
+            Z_ORBEL_EDGE_GAIN (V, IV, (e).attackDb * up + (e).sustainDb * down, g)                     \
+            Z_ORBEL_EDGE_GAIN (V, IV, (e).punchDb * low, gp)                                           \
+            Z_ORBEL_EDGE_GAIN (V, IV, (e).sharpDb * high, gs)                                          \
+            std::memcpy ((gains) + i, &g, sizeof g);                                                   \
+            std::memcpy ((punchGains) + i, &gp, sizeof gp);                                            \
+            std::memcpy ((sharpGains) + i, &gs, sizeof gs);                                            \
+        }                                                                                              \
+    }
+
+void edgeGainsNarrow (const EdgeLeads& e, int padded, float* gains, float* punchGains, float* sharpGains) noexcept
+Z_ORBEL_EDGE_GAINS (Lanes, IntLanes, e, padded, gains, punchGains, sharpGains)
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+ #define Z_ORBEL_WIDE_EDGE 1
+typedef float WideLanes __attribute__ ((vector_size (8 * sizeof (float))));
+typedef std::int32_t WideIntLanes __attribute__ ((vector_size (8 * sizeof (std::int32_t))));
+
+__attribute__ ((target ("avx"))) void edgeGainsWide (const EdgeLeads& e, int padded, float* gains,
+                                                     float* punchGains, float* sharpGains) noexcept
+Z_ORBEL_EDGE_GAINS (WideLanes, WideIntLanes, e, padded, gains, punchGains, sharpGains)
+#endif
 } // namespace
+
+TransientEdge::TransientEdge() noexcept
+{
+#if Z_ORBEL_WIDE_EDGE
+    __builtin_cpu_init();
+    haveAvx = __builtin_cpu_supports ("avx") != 0;
+#endif
+    wide = haveAvx;
+}
 
 void TransientEdge::prepare (float sampleRate) noexcept
 {
@@ -130,28 +182,21 @@ void TransientEdge::process (float* left, float* right, int n) noexcept
             highSlow[i] = bands[3];
         }
 
-        // The gains four samples at a time (the envelopes' tails padded with
-        // silence up to a whole number of lanes).
-        const int padded = (len + 3) & ~3;
+        // The gains eight samples at a time in AVX where the processor has
+        // it, four otherwise (the envelopes' tails padded with silence up to
+        // a whole number of lanes; the same operations on every lane).
+        const int padded = (len + 7) & ~7;
         for (int i = len; i < padded; ++i)
             envFast[i] = envSlow[i] = lowFast[i] = lowSlow[i] = highFast[i] = highSlow[i] = 0.0f;
         float gains[maxRun], punchGains[maxRun], sharpGains[maxRun];
-        for (int i = 0; i < padded; i += 4)
-        {
-            Lanes ef, es, lf, ls, hf, hs;
-            std::memcpy (&ef, envFast + i, sizeof ef);
-            std::memcpy (&es, envSlow + i, sizeof es);
-            std::memcpy (&lf, lowFast + i, sizeof lf);
-            std::memcpy (&ls, lowSlow + i, sizeof ls);
-            std::memcpy (&hf, highFast + i, sizeof hf);
-            std::memcpy (&hs, highSlow + i, sizeof hs);
-            const Lanes g = gainLanes (attackDb * upLanes (ef, es) + sustainDb * downLanes (ef, es));
-            const Lanes gp = gainLanes (punchDb * upLanes (lf, ls));
-            const Lanes gs = gainLanes (sharpDb * upLanes (hf, hs));
-            std::memcpy (gains + i, &g, sizeof g);
-            std::memcpy (punchGains + i, &gp, sizeof gp);
-            std::memcpy (sharpGains + i, &gs, sizeof gs);
-        }
+        const EdgeLeads leads { envFast, envSlow, lowFast, lowSlow, highFast, highSlow,
+                                attackDb, sustainDb, punchDb, sharpDb };
+#if Z_ORBEL_WIDE_EDGE
+        if (wide)
+            edgeGainsWide (leads, padded, gains, punchGains, sharpGains);
+        else
+#endif
+            edgeGainsNarrow (leads, padded, gains, punchGains, sharpGains);
 
         for (int i = 0; i < len; ++i)
         {

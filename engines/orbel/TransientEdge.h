@@ -15,6 +15,12 @@ namespace zorbel
 class TransientEdge
 {
 public:
+    TransientEdge() noexcept;
+
+    /** For tests: false keeps the four-lane gains where AVX is available
+        (the same samples either way). */
+    void allowWide (bool allow) noexcept { wide = allow && haveAvx; }
+
     void prepare (float sampleRate) noexcept;
     void reset() noexcept;
 
@@ -39,5 +45,7 @@ private:
     EnvelopePair highEnv;
     float transientCoef[4] { 1.0f, 1.0f, 1.0f, 1.0f };  // fast attack, fast release, slow attack, slow release
     float attackDb = 0.0f, sustainDb = 0.0f, punchDb = 0.0f, sharpDb = 0.0f;
+    bool haveAvx = false;
+    bool wide = false;
 };
 } // namespace zorbel

@@ -1,10 +1,12 @@
 #include "engines/orbel/TransientEdge.h"
 #include "tests/engines/orbel/OrbelFixture.h"
 #include "tests/support/common/TestSignals.h"
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 using namespace zorbel;
 
@@ -144,4 +146,43 @@ TEST (TransientEdge, SilenceStaysSilent)
 {
     EdgeRig rig ({ { kTeAttack, 1.0f }, { kTeSustain, -1.0f }, { kTePunch, 1.0f }, { kTeSharp, -1.0f } });
     EXPECT_EQ (orbeltest::maxAbs (rig.run (std::vector<float> (4800, 0.0f))), 0.0f);
+}
+
+// The gains' AVX lanes and four lanes give the same samples, every amount at
+// work, over hits and odd run lengths.
+TEST (TransientEdge, WideAndFourLaneGainsGiveTheSameSamples)
+{
+    const auto noise = ztest::whiteNoise (4000, 0.5f, 31);
+    std::vector<float> x (noise.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = noise[i] * (float) std::exp (-(double) (i % 700) / 90.0);
+    BlockParams p = BlockParams::defaults();
+    p.value[kTeAttack] = 0.8f;
+    p.value[kTeSustain] = -0.6f;
+    p.value[kTePunch] = 0.7f;
+    p.value[kTeSharp] = -0.5f;
+    const int lengths[] = { 32, 3, 19, 32, 1, 26 };
+    std::vector<float> out[2][2];
+    for (int wide = 0; wide < 2; ++wide)
+    {
+        TransientEdge edge;
+        edge.allowWide (wide == 1);
+        edge.prepare (48000.0f);
+        edge.reset();
+        edge.setUp (p);
+        std::vector<float> l = x, r (x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            r[i] = 0.7f * x[x.size() - 1 - i];
+        for (size_t off = 0, k = 0; off < x.size(); ++k)
+        {
+            const int n = (int) std::min<size_t> ((size_t) lengths[k % 6], x.size() - off);
+            edge.process (l.data() + off, r.data() + off, n);
+            off += (size_t) n;
+        }
+        out[wide][0] = l;
+        out[wide][1] = r;
+    }
+    EXPECT_EQ (out[1][0], out[0][0]);
+    EXPECT_EQ (out[1][1], out[0][1]);
+    EXPECT_NE (out[0][0], x);
 }
