@@ -2,9 +2,39 @@
 #include "core/presets/PresetManager.h"
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace zui
 {
+namespace
+{
+/** The live panels of each preset manager (message thread only). Two
+    editors of one processor share its manager, whose single callback must
+    reach both, and the one left after the other closes. */
+std::vector<std::pair<const PresetManager*, juce::Component::SafePointer<ZPanel>>>& panelsOfManagers()
+{
+    static std::vector<std::pair<const PresetManager*, juce::Component::SafePointer<ZPanel>>> panels;
+    return panels;
+}
+
+/** Repaints the name display of every live panel over the manager. The
+    manager is only compared, never used: a copy of the callback that outlives
+    it finds no panel, or repaints panels of a manager that took its place. */
+std::function<void()> repaintNamesOf (const PresetManager& manager)
+{
+    return [m = &manager]
+    {
+        // A repaint never opens or closes a panel, so the list holds still.
+        for (auto& [owner, panel] : panelsOfManagers())
+            if (owner == m)
+                if (auto* p = panel.getComponent())
+                    p->presetBar.display.repaint();
+    };
+}
+} // namespace
+
 ZPanel::ZPanel (const Theme& t, PresetManager& m, const juce::String& product,
                 const juce::String& subtitle, bool lcdPresetDisplay)
     : laf (t),
@@ -33,13 +63,10 @@ ZPanel::ZPanel (const Theme& t, PresetManager& m, const juce::String& product,
     tooltipWindow = std::make_unique<PanelTooltip> (*this, kTooltipDelayMs);
 
     // The manager posts the call from host threads; it may be delivered after
-    // the panel is gone, when the safe pointer turns it into a no-op (the
-    // destructor also empties it).
-    manager.onChange = [safe = juce::Component::SafePointer<ZPanel> (this)]
-    {
-        if (auto* panel = safe.getComponent())
-            panel->presetBar.display.repaint();
-    };
+    // the panel is gone, when it finds the panel no longer listed (the last
+    // panel's destructor also empties it).
+    panelsOfManagers().emplace_back (&manager, this);
+    manager.onChange = repaintNamesOf (manager);
     startTimer (kTickMs);
 }
 
@@ -50,7 +77,13 @@ ZPanel::~ZPanel()
     // this panel stayed on screen after its editor closed (until the mouse
     // moved over it), as the framework's own combo box and wrappers avoid.
     juce::PopupMenu::dismissAllActiveMenus();
-    manager.onChange = nullptr;
+    auto& panels = panelsOfManagers();
+    panels.erase (std::remove_if (panels.begin(), panels.end(),
+                                  [this] (const auto& entry) { return entry.second == this || entry.second == nullptr; }),
+                  panels.end());
+    const bool othersShowIt = std::any_of (panels.begin(), panels.end(),
+                                           [this] (const auto& entry) { return entry.first == &manager; });
+    manager.onChange = othersShowIt ? repaintNamesOf (manager) : nullptr;
     setLookAndFeel (nullptr);
     // Frames around this one may be drawing tips in our look.
     for (auto& borrower : lookBorrowers)

@@ -42,12 +42,14 @@ public:
     /** Builds the frame in the product's theme over the manager (which must
         outlive the panel); product and subtitle go to the about card,
         lcdPresetDisplay picks the preset name display's look. Connects the
-        manager's onChange to the name display and starts the tick. */
+        manager's onChange to the name display (of every panel over that
+        manager: two editors of one processor) and starts the tick. */
     ZPanel (const Theme& theme, PresetManager& manager, const juce::String& product,
             const juce::String& subtitle, bool lcdPresetDisplay);
 
-    /** Stops the tick, closes open menus, empties the manager's onChange (a notification still
-        queued then reaches nothing), removes the look and feel, deletes the
+    /** Stops the tick, closes open menus, empties the manager's onChange when
+        no other panel shows that manager (a notification still queued then
+        reaches nothing of this panel), removes the look and feel, deletes the
         tooltip window and the owned children (last first), then the members
         in reverse order; the look and feel goes last of all. */
     ~ZPanel() override;

@@ -193,6 +193,38 @@ TEST_F (ZPanelTest, PresetNotificationRepaintsOnlyTheNameDisplay)
     EXPECT_EQ (panelSeen.parts[0], juce::Rectangle<int> (500, 20, 300, 30));
 }
 
+TEST_F (ZPanelTest, TwoPanelsOverOneManagerBothFollowItAndTheOneLeftKeepsFollowing)
+{
+    // Two editors of one processor: either may close first.
+    for (const bool firstGoesFirst : { true, false })
+    {
+        SCOPED_TRACE (firstGoesFirst ? "first closes first" : "second closes first");
+        Repaints seen[2];
+        std::unique_ptr<TestPanel> panels[2] { makePanel ("a"), makePanel ("b") };
+        for (int i = 0; i < 2; ++i)
+        {
+            panels[i]->presetBar.selfLayout = false;
+            panels[i]->place (panels[i]->presetBar.display, { 500.0f, 20.0f, 300.0f, 30.0f });
+            panels[i]->setSize (1344, 756);
+            panels[i]->setVisible (true);
+            RepaintProbe::install (panels[i]->presetBar.display, seen[i]);
+            seen[i] = {};
+        }
+        rig.pm.notify();
+        EXPECT_EQ (seen[0].whole, 1);
+        EXPECT_EQ (seen[1].whole, 1);
+
+        const int gone = firstGoesFirst ? 0 : 1, left = 1 - gone;
+        panels[gone].reset();
+        seen[left] = {};
+        rig.pm.notify();
+        EXPECT_EQ (seen[left].whole, 1) << "the panel left open stopped following its manager";
+
+        panels[left].reset();
+        EXPECT_FALSE ((bool) rig.pm.onChange);
+    }
+}
+
 TEST_F (ZPanelTest, NotificationsPostedOrCopiedBeforeThePanelGoesDoNothing)
 {
     auto panel = makePanel();
