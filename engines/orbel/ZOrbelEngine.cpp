@@ -98,6 +98,9 @@ void ZOrbelEngine::process (float* left, float* right, const float*, const float
             smartEq.process (left, right, n);
         for (int start = 0; start < n; start += kRunLength)
             processRun (left + start, right + start, std::min (kRunLength, n - start), p);
+        // The output stage and the taps take the whole block too: longer
+        // chunks for the detectors and the limiter.
+        takeOutput (left, right, n);
     }
 
     publishBlockEnd (p);
@@ -136,7 +139,10 @@ void ZOrbelEngine::processRun (float* left, float* right, int n, const BlockPara
         transient.process (left, right, n);
     if (p.on (kImOn))
         imager.process (left, right, n);
+}
 
+void ZOrbelEngine::takeOutput (float* left, float* right, int n) noexcept
+{
     output.process (left, right, n);
 
     auto posL = outRingPosL.load (std::memory_order_relaxed);
