@@ -98,8 +98,12 @@ void ZOrbelEngine::process (float* left, float* right, const float*, const float
             smartEq.process (left, right, n);
         for (int start = 0; start < n; start += kRunLength)
             processRun (left + start, right + start, std::min (kRunLength, n - start), p);
-        // The output stage and the taps take the whole block too: longer
-        // chunks for the detectors and the limiter.
+        // Transient Edge, the imager, the output stage and the taps take the
+        // whole block too: longer chunks for the detectors and the limiter.
+        if (p.on (kTeOn))
+            transient.process (left, right, n);
+        if (p.on (kImOn))
+            imager.process (left, right, n);
         takeOutput (left, right, n);
     }
 
@@ -108,17 +112,21 @@ void ZOrbelEngine::process (float* left, float* right, const float*, const float
 
 void ZOrbelEngine::takeInput (float* left, float* right, int n) noexcept
 {
-    // A broken host sample must not reach (and stick in) any filter.
+    // A broken host sample must not reach (and stick in) any filter. The
+    // tap's position is read once and written back once.
+    auto tapPos = inputTap.writePos.load (std::memory_order_relaxed);
     for (int k = 0; k < n; ++k)
     {
         const float l = sanitize (left[k]) * inGain;
         const float r = sanitize (right[k]) * inGain;
         left[k] = l;
         right[k] = r;
-        inputTap.push (0.5f * (l + r));
+        inputTap.data[(size_t) tapPos].store (0.5f * (l + r), std::memory_order_relaxed);
+        tapPos = tapPos + 1 == inputTap.size ? 0 : tapPos + 1;
         inMaxL = std::max (inMaxL, std::fabs (l));
         inMaxR = std::max (inMaxR, std::fabs (r));
     }
+    inputTap.writePos.store (tapPos, std::memory_order_relaxed);
 
     zdsp::loudnessRun (inMeter, left, right, n);
 
@@ -135,10 +143,6 @@ void ZOrbelEngine::processRun (float* left, float* right, int n, const BlockPara
         sculpt.process (left, right, n);
     }
     gloss.process (left, right, n);
-    if (p.on (kTeOn))
-        transient.process (left, right, n);
-    if (p.on (kImOn))
-        imager.process (left, right, n);
 }
 
 void ZOrbelEngine::takeOutput (float* left, float* right, int n) noexcept
@@ -147,10 +151,12 @@ void ZOrbelEngine::takeOutput (float* left, float* right, int n) noexcept
 
     auto posL = outRingPosL.load (std::memory_order_relaxed);
     auto posR = outRingPosR.load (std::memory_order_relaxed);
+    auto tapPos = outputTap.writePos.load (std::memory_order_relaxed);
     for (int k = 0; k < n; ++k)
     {
         const float l = left[k], r = right[k];
-        outputTap.push (0.5f * (l + r));
+        outputTap.data[(size_t) tapPos].store (0.5f * (l + r), std::memory_order_relaxed);
+        tapPos = tapPos + 1 == outputTap.size ? 0 : tapPos + 1;
         outRingL[(size_t) posL].store (l, std::memory_order_relaxed);
         outRingR[(size_t) posR].store (r, std::memory_order_relaxed);
         posL = posL + 1 == kOutRingSize ? 0 : posL + 1;
@@ -160,6 +166,7 @@ void ZOrbelEngine::takeOutput (float* left, float* right, int n) noexcept
     }
     outRingPosL.store (posL, std::memory_order_relaxed);
     outRingPosR.store (posR, std::memory_order_relaxed);
+    outputTap.writePos.store (tapPos, std::memory_order_relaxed);
 
     output.measure (left, right, n);
 }
