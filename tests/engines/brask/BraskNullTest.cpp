@@ -259,3 +259,56 @@ TEST (BraskNull, BandsSteppingWithIdleShiftersNull)
         EXPECT_EQ (r.silentMismatches, 0);
     }
 }
+
+TEST (BraskNull, WhatTheEditorReadsMatchesTheReference)
+{
+    // The scope taps (wrapping several times), the shifters' histories and
+    // the published band values after blocks of changing size with
+    // everything moving.
+    BraskRig fast;
+    ReferenceRig ref;
+    const auto& preset = ZBraskEngine::presets()[std::min<size_t> (5, ZBraskEngine::presets().size() - 1)];
+    fast.apply (preset);
+    ref.apply (preset);
+    fast.prepare (48000.0);
+    ref.prepare (48000.0);
+    auto in = programme (48000.0, 0.6, 0.1);
+    Stereo a = in.main, b = in.main;
+    const int n = (int) a.l.size();
+    const int sizes[] = { 333, 64, 1, 512, 31, 33, 700, 32, 2048, 5 };
+    int k = 0;
+    for (int off = 0; off < n; ++k)
+    {
+        automate (fast, k);
+        automate (ref, k);
+        const int len = std::min (sizes[k % 10], n - off);
+        fast->process (a.l.data() + off, a.r.data() + off, in.side.l.data() + off, in.side.r.data() + off, len);
+        ref->process (b.l.data() + off, b.r.data() + off, in.side.l.data() + off, in.side.r.data() + off, len);
+        off += len;
+    }
+    ASSERT_GT (n, 3 * ZBraskEngine::kTapSize);
+
+    const auto sameRing = [] (const auto& x, const auto& y)
+    {
+        if (x.writePos.load() != y.writePos.load())
+            return false;
+        for (size_t i = 0; i < x.data.size(); ++i)
+            if (x.data[i].load() != y.data[i].load())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (sameRing (fast->inputTap, ref->inputTap));
+    EXPECT_TRUE (sameRing (fast->outputTap, ref->outputTap));
+    for (int s = 0; s < ZBraskEngine::kNumShifters; ++s)
+    {
+        EXPECT_TRUE (sameRing (fast->shifterHistory[(size_t) s], ref->shifterHistory[(size_t) s])) << "shifter " << s;
+        EXPECT_EQ (fast->shifterValue[(size_t) s].load(), ref->shifterValue[(size_t) s].load());
+    }
+    for (int band = 0; band < ZBraskEngine::kMaxBands; ++band)
+    {
+        EXPECT_EQ (fast->bandFreqNow[(size_t) band].load(), ref->bandFreqNow[(size_t) band].load()) << "band " << band;
+        EXPECT_EQ (fast->bandGainNow[(size_t) band].load(), ref->bandGainNow[(size_t) band].load()) << "band " << band;
+    }
+    EXPECT_EQ (fast->outPeakL.load(), ref->outPeakL.load());
+    EXPECT_EQ (fast->outPeakR.load(), ref->outPeakR.load());
+}
