@@ -87,8 +87,23 @@ void pushMonoRun (SampleTap<EngineBase::kTapSize>& tap, const float* l, const fl
     for (int done = 0; done < n;)
     {
         const int run = std::min (n - done, size - pos);
-        for (int i = 0; i < run; ++i)
-            tap.data[(size_t) (pos + i)].store (0.5f * (l[done + i] + r[done + i]), std::memory_order_relaxed);
+        auto* to = tap.data.data() + pos;
+        const float* a = l + done;
+        const float* b = r + done;
+        int i = 0;
+#if defined(__SSE2__)
+        // The sums four at a time, each stored on its own.
+        for (; i + 4 <= run; i += 4)
+        {
+            const __m128 m = _mm_mul_ps (_mm_set1_ps (0.5f), _mm_add_ps (_mm_loadu_ps (a + i), _mm_loadu_ps (b + i)));
+            to[i].store (_mm_cvtss_f32 (m), std::memory_order_relaxed);
+            to[i + 1].store (_mm_cvtss_f32 (_mm_shuffle_ps (m, m, 1)), std::memory_order_relaxed);
+            to[i + 2].store (_mm_cvtss_f32 (_mm_movehl_ps (m, m)), std::memory_order_relaxed);
+            to[i + 3].store (_mm_cvtss_f32 (_mm_shuffle_ps (m, m, 3)), std::memory_order_relaxed);
+        }
+#endif
+        for (; i < run; ++i)
+            to[i].store (0.5f * (a[i] + b[i]), std::memory_order_relaxed);
         done += run;
         pos = pos + run == size ? 0 : pos + run;
     }
