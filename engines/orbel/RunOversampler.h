@@ -20,7 +20,7 @@ class RunOversampler
 {
 public:
     /** Longest run a call takes, in base-rate samples. */
-    static constexpr int kMaxRun = 32;
+    static constexpr int kMaxRun = 64;
 
     RunOversampler();
 

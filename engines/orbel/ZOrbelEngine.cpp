@@ -98,8 +98,9 @@ void ZOrbelEngine::process (float* left, float* right, const float*, const float
             smartEq.process (left, right, n);
         for (int start = 0; start < n; start += kRunLength)
             processRun (left + start, right + start, std::min (kRunLength, n - start), p);
-        // Transient Edge, the imager, the output stage and the taps take the
-        // whole block too: longer chunks for the detectors and the limiter.
+        // Harmonic Gloss, Transient Edge, the imager, the output stage and
+        // the taps take the whole block too: fewer, longer chunks.
+        gloss.process (left, right, n);
         if (p.on (kTeOn))
             transient.process (left, right, n);
         if (p.on (kImOn))
@@ -142,7 +143,6 @@ void ZOrbelEngine::processRun (float* left, float* right, int n, const BlockPara
             sculptGainNow[b].store (sculpt.gainDb (b), std::memory_order_relaxed);
         sculpt.process (left, right, n);
     }
-    gloss.process (left, right, n);
 }
 
 void ZOrbelEngine::takeOutput (float* left, float* right, int n) noexcept

@@ -111,15 +111,14 @@ public:
     std::atomic<bool> resetMetersRequest { false };
 
 private:
-    /** Samples per run: the Tonal Sculpt control rate and the chunk in which
-        each stage processes the run before the next takes it (the input and
-        the Smart EQ take the whole block first, Transient Edge, the imager
-        and the output stage after). */
+    /** Samples per run: the Tonal Sculpt control rate. The input and the
+        Smart EQ take the whole block before the runs, the later stages after
+        them. */
     static constexpr int kRunLength = 32;
 
     /** Input conditioning, gain, input tap, meter and analysis of a run. */
     void takeInput (float* left, float* right, int n) noexcept;
-    /** Tonal Sculpt (its control step first) and Harmonic Gloss on a run. */
+    /** Tonal Sculpt (its control step first) on a run. */
     void processRun (float* left, float* right, int n, const zorbel::BlockParams& p) noexcept;
     /** Soft clip, limiter and output gain, output taps and measurements. */
     void takeOutput (float* left, float* right, int n) noexcept;
