@@ -33,12 +33,12 @@ int roundTrip (int factor) noexcept
     stays NaN) by two unconditional selections; for one value or any lanes.
     A macro so that wider lanes can be compiled whole inside an AVX
     function. */
-#define Z_ORBEL_GLOSS_P(T, v, result)                                                                    \
-    {                                                                                                  \
-        const T lowest = T {} - 4.5f, highest = T {} + 4.5f;                                           \
-        const T low = (v) < lowest ? lowest : (v);                                                     \
-        const T c = highest < low ? highest : low;                                                     \
-        result = c * (27.0f + c * c) / (27.0f + 9.0f * c * c);                                         \
+#define Z_ORBEL_GLOSS_P(T, v, result)                                                                   \
+    {                                                                                                   \
+        const T lowest = T {} - 4.5f, highest = T {} + 4.5f;                                            \
+        const T low = (v) < lowest ? lowest : (v);                                                      \
+        const T c = highest < low ? highest : low;                                                      \
+        result = c * (27.0f + c * c) / (27.0f + 9.0f * c * c);                                          \
     }
 
 template <typename T>
@@ -51,54 +51,56 @@ T P (T v) noexcept
 
 /** One memoryless step of the shaper on `lanes` samples of both channels
     (x the shaper's input, z its work in place), V wide at a time. */
-#define Z_ORBEL_GLOSS_SHAPE_STEP(V, step, constants, xl, xr, zl, zr, lanes)                                      \
-    {                                                                                                  \
-        constexpr int width = (int) (sizeof (V) / sizeof (float));                                     \
-        for (int i = 0; i < (lanes); i += width)                                                       \
-            for (int ch = 0; ch < 2; ++ch)                                                             \
-            {                                                                                          \
-                const float* in = (ch == 0 ? (xl) : (xr)) + i;                                         \
-                float* out = (ch == 0 ? (zl) : (zr)) + i;                                              \
-                V x, z;                                                                                \
-                std::memcpy (&x, in, sizeof x);                                                        \
-                std::memcpy (&z, out, sizeof z);                                                       \
-                switch (step)                                                                          \
-                {                                                                                      \
-                    case ShapeStep::tape:                                                              \
-                        Z_ORBEL_GLOSS_P (V, (constants).drive * x * (constants).tapeGain, z)                           \
-                        z = z / (constants).tapeGain;                                                          \
-                        break;                                                                         \
-                    case ShapeStep::transformer:                                                       \
-                    {                                                                                  \
-                        const V lowBand = z;                                                           \
-                        V q;                                                                           \
-                        Z_ORBEL_GLOSS_P (V, (constants).drive * lowBand * (constants).lowDrive, q)                     \
-                        q = q / (constants).lowDrive;                                                          \
-                        Z_ORBEL_GLOSS_P (V, ((x - lowBand) * (constants).highGain + q) * (constants).postDrive, z)     \
-                        break;                                                                         \
-                    }                                                                                  \
-                    case ShapeStep::quantum:                                                           \
-                    {                                                                                  \
-                        const V ds = (constants).drive * x;                                                    \
-                        const V lowest = V {} - 3.0f, highest = V {} + 3.0f;                           \
-                        const V low = ds < lowest ? lowest : ds;                                       \
-                        const V limited = highest < low ? highest : low;                               \
-                        V tanhPart, sinePart;                                                          \
-                        Z_ORBEL_GLOSS_P (V, ds, tanhPart)                                              \
-                        Z_ORBEL_GLOSS_SINE (V, (constants).sineScale * limited, sinePart)                      \
-                        z = tanhPart * (1.0f - 0.6f * (constants).texture) + 0.6f * (constants).texture * sinePart;    \
-                        break;                                                                         \
-                    }                                                                                  \
-                    case ShapeStep::tube:                                                              \
-                        Z_ORBEL_GLOSS_P (V, (constants).drive * x + (constants).bias, z)                               \
-                        z = z - (constants).atRest;                                                            \
-                        break;                                                                         \
-                    case ShapeStep::wetMix:                                                            \
-                        z = x + (z * (constants).makeup - x) * (constants).wet;                                        \
-                        break;                                                                         \
-                }                                                                                      \
-                std::memcpy (out, &z, sizeof z);                                                       \
-            }                                                                                          \
+#define Z_ORBEL_GLOSS_SHAPE_STEP(V, step, constants, xl, xr, zl, zr, lanes)                             \
+    {                                                                                                   \
+        constexpr int width = (int) (sizeof (V) / sizeof (float));                                      \
+        /* A copy in locals: the stores below cannot alias it, so it stays in registers. */             \
+        const ShapeConstants shape = (constants);                                                       \
+        for (int i = 0; i < (lanes); i += width)                                                        \
+            for (int ch = 0; ch < 2; ++ch)                                                              \
+            {                                                                                           \
+                const float* in = (ch == 0 ? (xl) : (xr)) + i;                                          \
+                float* out = (ch == 0 ? (zl) : (zr)) + i;                                               \
+                V x, z;                                                                                 \
+                std::memcpy (&x, in, sizeof x);                                                         \
+                std::memcpy (&z, out, sizeof z);                                                        \
+                switch (step)                                                                           \
+                {                                                                                       \
+                    case ShapeStep::tape:                                                               \
+                        Z_ORBEL_GLOSS_P (V, shape.drive * x * shape.tapeGain, z)                        \
+                        z = z / shape.tapeGain;                                                         \
+                        break;                                                                          \
+                    case ShapeStep::transformer:                                                        \
+                    {                                                                                   \
+                        const V lowBand = z;                                                            \
+                        V q;                                                                            \
+                        Z_ORBEL_GLOSS_P (V, shape.drive * lowBand * shape.lowDrive, q)                  \
+                        q = q / shape.lowDrive;                                                         \
+                        Z_ORBEL_GLOSS_P (V, ((x - lowBand) * shape.highGain + q) * shape.postDrive, z)  \
+                        break;                                                                          \
+                    }                                                                                   \
+                    case ShapeStep::quantum:                                                            \
+                    {                                                                                   \
+                        const V ds = shape.drive * x;                                                   \
+                        const V lowest = V {} - 3.0f, highest = V {} + 3.0f;                            \
+                        const V low = ds < lowest ? lowest : ds;                                        \
+                        const V limited = highest < low ? highest : low;                                \
+                        V tanhPart, sinePart;                                                           \
+                        Z_ORBEL_GLOSS_P (V, ds, tanhPart)                                               \
+                        Z_ORBEL_GLOSS_SINE (V, shape.sineScale * limited, sinePart)                     \
+                        z = tanhPart * (1.0f - 0.6f * shape.texture) + 0.6f * shape.texture * sinePart; \
+                        break;                                                                          \
+                    }                                                                                   \
+                    case ShapeStep::tube:                                                               \
+                        Z_ORBEL_GLOSS_P (V, shape.drive * x + shape.bias, z)                            \
+                        z = z - shape.atRest;                                                           \
+                        break;                                                                          \
+                    case ShapeStep::wetMix:                                                             \
+                        z = x + (z * shape.makeup - x) * shape.wet;                                     \
+                        break;                                                                          \
+                }                                                                                       \
+                std::memcpy (out, &z, sizeof z);                                                        \
+            }                                                                                           \
     }
 
 /** The memoryless steps of the characters, and the dry/wet mix. */
