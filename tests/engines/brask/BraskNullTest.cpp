@@ -7,8 +7,10 @@
 #include "tests/support/common/TestSignals.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,4 +313,38 @@ TEST (BraskNull, WhatTheEditorReadsMatchesTheReference)
     }
     EXPECT_EQ (fast->outPeakL.load(), ref->outPeakL.load());
     EXPECT_EQ (fast->outPeakR.load(), ref->outPeakR.load());
+}
+
+TEST (BraskNull, NonFiniteAndOutOfRangeParametersNull)
+{
+    // Every row in turn set to NaN, an infinity, far outside its range, or
+    // -0: both engines read the same values (the default, a limit, the value).
+    const auto& defs = ZBraskEngine::paramDefs();
+    const float odd[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), 1.0e9f, -1.0e9f, -0.0f };
+    BraskRig fast;
+    ReferenceRig ref;
+    fast.apply (ZBraskEngine::presets()[std::min<size_t> (7, ZBraskEngine::presets().size() - 1)]);
+    ref.apply (ZBraskEngine::presets()[std::min<size_t> (7, ZBraskEngine::presets().size() - 1)]);
+    fast.prepare (48000.0);
+    ref.prepare (48000.0);
+    const auto in = programme (48000.0, 0.25, 0.0);
+    Stereo a = in.main, b = in.main;
+    const int n = (int) a.l.size();
+    int k = 0;
+    for (int off = 0; off < n; off += 64, ++k)
+    {
+        const auto& d = defs[(size_t) (k % (int) defs.size())];
+        const float v = odd[(size_t) (k / (int) defs.size() + k) % 6];
+        fast.set (d.id, v);
+        ref.set (d.id, v);
+        const int len = std::min (64, n - off);
+        fast->process (a.l.data() + off, a.r.data() + off, in.side.l.data() + off, in.side.r.data() + off, len);
+        ref->process (b.l.data() + off, b.r.data() + off, in.side.l.data() + off, in.side.r.data() + off, len);
+        // Back to the row's default before the next row's turn.
+        fast.set (d.id, d.def);
+        ref.set (d.id, d.def);
+    }
+    EXPECT_EQ (std::memcmp (a.l.data(), b.l.data(), sizeof (float) * (size_t) n), 0);
+    EXPECT_EQ (std::memcmp (a.r.data(), b.r.data(), sizeof (float) * (size_t) n), 0);
 }
