@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -259,18 +260,37 @@ void ZBraskEngine::reset()
 void ZBraskEngine::process (float* left, float* right,
                             const float* scL, const float* scR, int n)
 {
-    // readParam over every row, with the rows' limits and defaults gathered once.
-    float p[kNumParams];
+    // readParam over every row, with the rows' limits and defaults gathered
+    // once: the raw values first, then the checks four rows at a time (the
+    // same choices as its comparisons).
+    alignas (16) float p[kNumParams];
     const auto* const* bound = cache.data();
     const int numBound = (int) std::min (cache.size(), (size_t) kNumParams);
     for (int i = 0; i < kNumParams; ++i)
+        p[i] = i < numBound && bound[i] != nullptr ? bound[i]->load (std::memory_order_relaxed) : rowDefault[i];
+    int row = 0;
+#if defined(__SSE2__)
+    static_assert (kNumParams % 4 == 0);
+    const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const __m128 infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    for (; row < kNumParams; row += 4)
     {
-        float v = rowDefault[i];
-        if (i < numBound && bound[i] != nullptr)
-            v = bound[i]->load (std::memory_order_relaxed);
+        __m128 v = _mm_load_ps (p + row);
+        const __m128 finite = _mm_cmplt_ps (_mm_and_ps (v, absMask), infinity);  // false for NaN and infinities
+        v = _mm_or_ps (_mm_and_ps (finite, v), _mm_andnot_ps (finite, _mm_load_ps (rowDefault + row)));
+        const __m128 lo = _mm_load_ps (rowLow + row), hi = _mm_load_ps (rowHigh + row);
+        const __m128 below = _mm_cmplt_ps (v, lo), above = _mm_cmpgt_ps (v, hi);
+        v = _mm_or_ps (_mm_and_ps (above, hi), _mm_andnot_ps (above, v));
+        v = _mm_or_ps (_mm_and_ps (below, lo), _mm_andnot_ps (below, v));
+        _mm_store_ps (p + row, v);
+    }
+#endif
+    for (; row < kNumParams; ++row)
+    {
+        float v = p[row];
         if (! std::isfinite (v))
-            v = rowDefault[i];
-        p[i] = v < rowLow[i] ? rowLow[i] : (v > rowHigh[i] ? rowHigh[i] : v);
+            v = rowDefault[row];
+        p[row] = v < rowLow[row] ? rowLow[row] : (v > rowHigh[row] ? rowHigh[row] : v);
     }
 
     updateShifterRecords (p);

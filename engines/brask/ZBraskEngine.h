@@ -207,7 +207,9 @@ private:
     std::int32_t historyCounter = 0;
 
     const ParamTable* defs = nullptr;
-    float rowDefault[kNumParams] {}, rowLow[kNumParams] {}, rowHigh[kNumParams] {};
+    alignas (16) float rowDefault[kNumParams] {};
+    alignas (16) float rowLow[kNumParams] {};
+    alignas (16) float rowHigh[kNumParams] {};
 
     /** The bank's record that holds every band's current coefficients for
         recordLayout, or -1; a group starting on it need not write it again. */
