@@ -108,20 +108,25 @@ void OutputStage::limitChunk (float* left, float* right, int n) noexcept
     float gains[kChunk];
     zdsp::limiterRun (limiter, left, right, peaks, n, threshold, releaseMs, gains);
 
+    // The settings and the smallest gain in locals: the stores cannot alias them.
+    const bool clamping = limiterOn;
+    const float top = ceiling, gainOut = outGain;
+    float minGain = blockMinGain;
     for (int k = 0; k < n; ++k)
     {
         float l = left[k], r = right[k];
-        blockMinGain = std::min (blockMinGain, gains[k]);
+        minGain = std::min (minGain, gains[k]);
 
-        if (limiterOn)
+        if (clamping)
         {
-            l = std::clamp (l, -ceiling, ceiling);
-            r = std::clamp (r, -ceiling, ceiling);
+            l = std::clamp (l, -top, top);
+            r = std::clamp (r, -top, top);
         }
 
-        left[k] = sanitize (l * outGain);
-        right[k] = sanitize (r * outGain);
+        left[k] = sanitize (l * gainOut);
+        right[k] = sanitize (r * gainOut);
     }
+    blockMinGain = minGain;
 }
 
 void OutputStage::measure (const float* left, const float* right, int n) noexcept
@@ -132,27 +137,33 @@ void OutputStage::measure (const float* left, const float* right, int n) noexcep
         float tpL[kChunk], tpR[kChunk];
         zdsp::truePeakRun (outputTp[0], left + start, len, tpL, wideTruePeak);
         zdsp::truePeakRun (outputTp[1], right + start, len, tpR, wideTruePeak);
+        float hold = outTruePeakHold;
         for (int k = 0; k < len; ++k)
-            outTruePeakHold = std::max (outTruePeakHold, std::max (tpL[k], tpR[k]));
+            hold = std::max (hold, std::max (tpL[k], tpR[k]));
+        outTruePeakHold = hold;
     }
     zdsp::loudnessRun (outMeter, left, right, n);
 
     const double d = correlationDecay;
+    double lr = sumLR, ll = sumLL, rr = sumRR;
     for (int k = 0; k < n; ++k)
     {
         const float l = left[k], r = right[k];
-        sumLR = d * sumLR + (double) l * r;
-        sumLL = d * sumLL + (double) l * l;
-        sumRR = d * sumRR + (double) r * r;
+        lr = d * lr + (double) l * r;
+        ll = d * ll + (double) l * l;
+        rr = d * rr + (double) r * r;
         // In long silence the sums would decay into subnormals and stay
         // there; this far below the 1e-9 guard they cannot change a reading.
-        if (std::fabs (sumLR) < 1.0e-30)
-            sumLR = 0.0;
-        if (sumLL < 1.0e-30)
-            sumLL = 0.0;
-        if (sumRR < 1.0e-30)
-            sumRR = 0.0;
+        if (std::fabs (lr) < 1.0e-30)
+            lr = 0.0;
+        if (ll < 1.0e-30)
+            ll = 0.0;
+        if (rr < 1.0e-30)
+            rr = 0.0;
     }
+    sumLR = lr;
+    sumLL = ll;
+    sumRR = rr;
 }
 
 void OutputStage::resetMeters() noexcept

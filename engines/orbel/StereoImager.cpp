@@ -31,9 +31,15 @@ void StereoImager::setUp (const BlockParams& p, float glowMacro) noexcept
 void StereoImager::process (float* left, float* right, int n) noexcept
 {
     const bool glowing = glow > 0.001f;
-    // The two side splits filter the side signal side by side.
+    // The two side splits filter the side signal side by side. The factors,
+    // the glow's filter and the all-pass memory in locals: the stores to the
+    // pair cannot alias them.
     const PairCoefs sideSplits (sideLow, sideMid);
     PairState splitStates (sideLowState, sideMidState);
+    const float sub = subFactor, low = lowWidth, high = highFactor, glowShare = 0.18f * glow;
+    float allpass = glowAllpass;
+    const zdsp::BiquadCoefs glowCoefs = glowHighPass;
+    BiquadState glowFilter = glowState;
     for (int i = 0; i < n; ++i)
     {
         const float side = 0.5f * (left[i] - right[i]);
@@ -41,24 +47,26 @@ void StereoImager::process (float* left, float* right, int n) noexcept
 
         float s1 = side, s2 = side;
         tick (sideSplits, splitStates, s1, s2);
-        float s = s1 * subFactor + (s2 - s1) * lowWidth + (side - s2) * highFactor;
+        float s = s1 * sub + (s2 - s1) * low + (side - s2) * high;
 
         if (glowing)
         {
-            const float h = tick (glowHighPass, glowState, mid);
-            const float v = glowAllpass - 0.6f * h;
-            glowAllpass = 0.6f * v + h;
+            const float h = tick (glowCoefs, glowFilter, mid);
+            const float v = allpass - 0.6f * h;
+            allpass = 0.6f * v + h;
             // The all-pass memory decays by 0.6 per sample in silence and
             // would stick at the smallest subnormal; it is inaudible long
             // before.
-            if (std::fabs (glowAllpass) < 1.0e-20f)
-                glowAllpass = 0.0f;
-            s += 0.18f * glow * v;
+            if (std::fabs (allpass) < 1.0e-20f)
+                allpass = 0.0f;
+            s += glowShare * v;
         }
 
         left[i] = mid + s;
         right[i] = mid - s;
     }
+    glowAllpass = allpass;
+    glowState = glowFilter;
     splitStates.storeTo (sideLowState, sideMidState);
 }
 } // namespace zorbel

@@ -115,19 +115,24 @@ void ZOrbelEngine::takeInput (float* left, float* right, int n) noexcept
 {
     // A broken host sample must not reach (and stick in) any filter. The
     // tap's position is read once and written back once.
+    // The gain and the maxima in locals: the stores cannot alias them.
     auto tapPos = inputTap.writePos.load (std::memory_order_relaxed);
+    const float gain = inGain;
+    float maxL = inMaxL, maxR = inMaxR;
     for (int k = 0; k < n; ++k)
     {
-        const float l = sanitize (left[k]) * inGain;
-        const float r = sanitize (right[k]) * inGain;
+        const float l = sanitize (left[k]) * gain;
+        const float r = sanitize (right[k]) * gain;
         left[k] = l;
         right[k] = r;
         inputTap.data[(size_t) tapPos].store (0.5f * (l + r), std::memory_order_relaxed);
         tapPos = tapPos + 1 == inputTap.size ? 0 : tapPos + 1;
-        inMaxL = std::max (inMaxL, std::fabs (l));
-        inMaxR = std::max (inMaxR, std::fabs (r));
+        maxL = std::max (maxL, std::fabs (l));
+        maxR = std::max (maxR, std::fabs (r));
     }
     inputTap.writePos.store (tapPos, std::memory_order_relaxed);
+    inMaxL = maxL;
+    inMaxR = maxR;
 
     zdsp::loudnessRun (inMeter, left, right, n);
 
@@ -152,6 +157,7 @@ void ZOrbelEngine::takeOutput (float* left, float* right, int n) noexcept
     auto posL = outRingPosL.load (std::memory_order_relaxed);
     auto posR = outRingPosR.load (std::memory_order_relaxed);
     auto tapPos = outputTap.writePos.load (std::memory_order_relaxed);
+    float maxL = outMaxL, maxR = outMaxR;
     for (int k = 0; k < n; ++k)
     {
         const float l = left[k], r = right[k];
@@ -161,9 +167,11 @@ void ZOrbelEngine::takeOutput (float* left, float* right, int n) noexcept
         outRingR[(size_t) posR].store (r, std::memory_order_relaxed);
         posL = posL + 1 == kOutRingSize ? 0 : posL + 1;
         posR = posR + 1 == kOutRingSize ? 0 : posR + 1;
-        outMaxL = std::max (outMaxL, std::fabs (l));
-        outMaxR = std::max (outMaxR, std::fabs (r));
+        maxL = std::max (maxL, std::fabs (l));
+        maxR = std::max (maxR, std::fabs (r));
     }
+    outMaxL = maxL;
+    outMaxR = maxR;
     outRingPosL.store (posL, std::memory_order_relaxed);
     outRingPosR.store (posR, std::memory_order_relaxed);
     outputTap.writePos.store (tapPos, std::memory_order_relaxed);
