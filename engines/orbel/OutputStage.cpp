@@ -58,21 +58,24 @@ void OutputStage::process (float* left, float* right, int n) noexcept
     if (clipActive)
     {
         // The antiderivatives of a run first (they do not wait for each
-        // other), then the anti-aliasing in order; runs of up to 32.
-        DoublePair u[32], f[32];
-        for (int start = 0; start < n; start += 32)
+        // other), then the anti-aliasing in order; runs of up to 64. The
+        // scale in a local: the stores cannot alias it.
+        constexpr int run = 64;
+        DoublePair u[run], f[run];
+        const float scale = clipScale;
+        for (int start = 0; start < n; start += run)
         {
-            const int len = std::min (32, n - start);
+            const int len = std::min (run, n - start);
             float* const l = left + start;
             float* const r = right + start;
             for (int k = 0; k < len; ++k)
-                u[k] = pairOf (l[k] / clipScale, r[k] / clipScale);
+                u[k] = pairOf (l[k] / scale, r[k] / scale);
             logCoshRun (u, f, len, wideLogCosh);
             for (int k = 0; k < len; ++k)
             {
                 const DoublePair t = clipAdaa.next (u[k], f[k]);
-                l[k] = clipScale * (float) t[0];
-                r[k] = clipScale * (float) t[1];
+                l[k] = scale * (float) t[0];
+                r[k] = scale * (float) t[1];
             }
         }
     }
