@@ -17,4 +17,18 @@ zdsp::BiquadCoefs bandPass (double freq, double q, double sampleRate) noexcept;
 zdsp::BiquadCoefs peaking (double freq, double q, double gainDb, double sampleRate) noexcept;
 zdsp::BiquadCoefs lowShelf (double freq, double q, double gainDb, double sampleRate) noexcept;
 zdsp::BiquadCoefs highShelf (double freq, double q, double gainDb, double sampleRate) noexcept;
+
+/** The part of a design that does not depend on the gain: cos w and
+    sin w / (2q) for the frequency (limited as above) and Q. An owner that
+    redesigns a band at a fixed frequency keeps it and saves the cosine and
+    sine; the designs from it are the same as the ones above. */
+struct BiquadAngle
+{
+    double c = 1.0;
+    double alpha = 0.0;
+};
+BiquadAngle biquadAngle (double freq, double q, double sampleRate) noexcept;
+zdsp::BiquadCoefs peaking (const BiquadAngle& angle, double gainDb) noexcept;
+zdsp::BiquadCoefs lowShelf (const BiquadAngle& angle, double gainDb) noexcept;
+zdsp::BiquadCoefs highShelf (const BiquadAngle& angle, double gainDb) noexcept;
 } // namespace zorbel

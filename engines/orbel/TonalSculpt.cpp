@@ -22,14 +22,27 @@ float envelopeDb (float env) noexcept
 }
 } // namespace
 
+namespace
+{
+BiquadAngle sculptBandAngle (int band, double freq, double sampleRate) noexcept
+{
+    const bool shelf = band <= 0 || band >= TonalSculpt::kNumBands - 1;
+    return biquadAngle (std::max (freq, 5.0), shelf ? 0.75 : 0.8, sampleRate);
+}
+
+zdsp::BiquadCoefs sculptBandDesign (int band, const BiquadAngle& angle, double gainDb) noexcept
+{
+    if (band <= 0)
+        return lowShelf (angle, gainDb);
+    if (band >= TonalSculpt::kNumBands - 1)
+        return highShelf (angle, gainDb);
+    return peaking (angle, gainDb);
+}
+} // namespace
+
 zdsp::BiquadCoefs sculptBandCoefs (int band, double freq, double gainDb, double sampleRate) noexcept
 {
-    const double f = std::max (freq, 5.0);
-    if (band <= 0)
-        return lowShelf (f, 0.75, gainDb, sampleRate);
-    if (band >= TonalSculpt::kNumBands - 1)
-        return highShelf (f, 0.75, gainDb, sampleRate);
-    return peaking (f, 0.8, gainDb, sampleRate);
+    return sculptBandDesign (band, sculptBandAngle (band, freq, sampleRate), gainDb);
 }
 
 void TonalSculpt::prepare (float newRate) noexcept
@@ -73,12 +86,15 @@ void TonalSculpt::controlStep (const BlockParams& p) noexcept
         const float eased = std::fabs (step) <= kGainStepDb ? target : sculptGainDb[k] + step;
         const bool lands = eased == target && sculptGainDb[k] != target;
 
-        if (std::fabs (eased - sculptGainDb[k]) > kGainStepDb || lands || std::fabs (f - sculptFreq[k]) > 0.1f
-            || ! sculptCoefsValid)
+        const bool moved = std::fabs (f - sculptFreq[k]) > 0.1f;
+        if (std::fabs (eased - sculptGainDb[k]) > kGainStepDb || lands || moved || ! sculptCoefsValid)
         {
+            // The cosine and sine only when the frequency (or the rate) changed.
+            if (! sculptCoefsValid || f != sculptFreq[k])
+                sculptAngle[k] = sculptBandAngle (k, f, sampleRate);
             sculptGainDb[k] = eased;
             sculptFreq[k] = f;
-            sculptBands[k] = sculptBandCoefs (k, f, eased, sampleRate);
+            sculptBands[k] = sculptBandDesign (k, sculptAngle[k], eased);
         }
     }
     sculptCoefsValid = true;

@@ -51,6 +51,7 @@ private:
     float sculptSlowEnv[kNumBands] {};
     float sculptGainDb[kNumBands] {};
     float sculptFreq[kNumBands] {};
+    BiquadAngle sculptAngle[kNumBands];  // of sculptFreq at the rate, for the redesigns
     bool sculptCoefsValid = false;
     float sculptAttackCoef = 0.01f;
     float sculptReleaseCoef = 0.001f;
