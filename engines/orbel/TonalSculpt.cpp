@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+ #define Z_ORBEL_WIDE_SCULPT 1
+ #include <immintrin.h>
+#endif
 
 namespace zorbel
 {
@@ -43,6 +47,15 @@ zdsp::BiquadCoefs sculptBandDesign (int band, const BiquadAngle& angle, double g
 zdsp::BiquadCoefs sculptBandCoefs (int band, double freq, double gainDb, double sampleRate) noexcept
 {
     return sculptBandDesign (band, sculptBandAngle (band, freq, sampleRate), gainDb);
+}
+
+TonalSculpt::TonalSculpt() noexcept
+{
+#if Z_ORBEL_WIDE_SCULPT
+    __builtin_cpu_init();
+    haveAvx = __builtin_cpu_supports ("avx") != 0;
+#endif
+    wide = haveAvx;
 }
 
 void TonalSculpt::prepare (float newRate) noexcept
@@ -100,7 +113,80 @@ void TonalSculpt::controlStep (const BlockParams& p) noexcept
     sculptCoefsValid = true;
 }
 
+#if Z_ORBEL_WIDE_SCULPT
+/** The detectors of process() with all four filters in one AVX register,
+    each lane the same operations as its pair's tick (the flush of decayed
+    states a branch on the rare event), and the same followers. */
+__attribute__ ((target ("avx"))) void TonalSculpt::detectWide (const float* left, const float* right, int n) noexcept
+{
+    const zdsp::BiquadCoefs* d = sculptDetectors;
+    const __m256d b0 = _mm256_setr_pd (d[0].b0, d[1].b0, d[2].b0, d[3].b0);
+    const __m256d b1 = _mm256_setr_pd (d[0].b1, d[1].b1, d[2].b1, d[3].b1);
+    const __m256d b2 = _mm256_setr_pd (d[0].b2, d[1].b2, d[2].b2, d[3].b2);
+    const __m256d a1 = _mm256_setr_pd (d[0].a1, d[1].a1, d[2].a1, d[3].a1);
+    const __m256d a2 = _mm256_setr_pd (d[0].a2, d[1].a2, d[2].a2, d[3].a2);
+    const BiquadState* st = sculptDetectorState;
+    __m256d s1 = _mm256_setr_pd (st[0].s1, st[1].s1, st[2].s1, st[3].s1);
+    __m256d s2 = _mm256_setr_pd (st[0].s2, st[1].s2, st[2].s2, st[3].s2);
+    const __m256d tiny = _mm256_set1_pd (1.0e-25);
+    const __m256d noSign = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
+    EnvelopeLanes fast, slow;
+    std::memcpy (&fast, sculptFastEnv, sizeof fast);
+    std::memcpy (&slow, sculptSlowEnv, sizeof slow);
+    const EnvelopeLanes attack = EnvelopeLanes {} + sculptAttackCoef, release = EnvelopeLanes {} + sculptReleaseCoef;
+    const float slowCoef = sculptSlowCoef;
+    for (int i = 0; i < n; ++i)
+    {
+        const __m256d x = _mm256_set1_pd ((double) (0.5f * (left[i] + right[i])));
+        const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0, x), s1);
+        __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1, x), _mm256_mul_pd (a1, y)), s2);
+        __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (b2, x), _mm256_mul_pd (a2, y));
+        const __m256d quiet = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (n1, noSign), tiny, _CMP_LT_OQ),
+                                             _mm256_cmp_pd (_mm256_and_pd (n2, noSign), tiny, _CMP_LT_OQ));
+        if (__builtin_expect (_mm256_movemask_pd (quiet) != 0, 0))
+        {
+            n1 = _mm256_andnot_pd (quiet, n1);
+            n2 = _mm256_andnot_pd (quiet, n2);
+        }
+        s1 = n1;
+        s2 = n2;
+        const EnvelopeLanes e = (EnvelopeLanes) _mm_and_ps (_mm256_cvtpd_ps (y),
+                                                            _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+        fast += (fast < e ? attack : release) * (e - fast);
+        slow += slowCoef * (e - slow);
+        fast = fast < 1.0e-20f ? EnvelopeLanes {} : fast;
+        slow = slow < 1.0e-20f ? EnvelopeLanes {} : slow;
+    }
+    std::memcpy (sculptFastEnv, &fast, sizeof fast);
+    std::memcpy (sculptSlowEnv, &slow, sizeof slow);
+    alignas (32) double v1[4], v2[4];
+    _mm256_store_pd (v1, s1);
+    _mm256_store_pd (v2, s2);
+    for (int k = 0; k < kNumBands; ++k)
+    {
+        sculptDetectorState[k].s1 = v1[k];
+        sculptDetectorState[k].s2 = v2[k];
+    }
+}
+#endif
+
 void TonalSculpt::process (float* left, float* right, int n) noexcept
+{
+#if Z_ORBEL_WIDE_SCULPT
+    if (wide)
+        detectWide (left, right, n);
+    else
+#endif
+        detect (left, right, n);
+
+    // The bands in series, as one chain.
+    chain.clear();
+    for (int k = 0; k < kNumBands; ++k)
+        chain.add (sculptBands[k], sculptBandState[0][k], sculptBandState[1][k]);
+    chain.run (left, right, n);
+}
+
+void TonalSculpt::detect (const float* left, const float* right, int n) noexcept
 {
     // The detectors all hear the mono sum before any band; they run two by
     // two side by side.
@@ -111,7 +197,7 @@ void TonalSculpt::process (float* left, float* right, int n) noexcept
     PairState highStates (sculptDetectorState[2], sculptDetectorState[3]);
     // The four bands' envelopes in one register, each lane the same
     // operations as a band's own follower.
-    typedef float Lanes __attribute__ ((vector_size (kNumBands * sizeof (float))));
+    typedef EnvelopeLanes Lanes;
     typedef int Bits __attribute__ ((vector_size (kNumBands * sizeof (int))));
     Lanes fast, slow;
     std::memcpy (&fast, sculptFastEnv, sizeof fast);
@@ -141,11 +227,5 @@ void TonalSculpt::process (float* left, float* right, int n) noexcept
 
     lowStates.storeTo (sculptDetectorState[0], sculptDetectorState[1]);
     highStates.storeTo (sculptDetectorState[2], sculptDetectorState[3]);
-
-    // The bands in series, as one chain.
-    chain.clear();
-    for (int k = 0; k < kNumBands; ++k)
-        chain.add (sculptBands[k], sculptBandState[0][k], sculptBandState[1][k]);
-    chain.run (left, right, n);
 }
 } // namespace zorbel

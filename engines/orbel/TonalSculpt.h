@@ -23,6 +23,12 @@ class TonalSculpt
 public:
     static constexpr int kNumBands = 4;
 
+    TonalSculpt() noexcept;
+
+    /** For tests: false keeps the paired detectors where AVX is available
+        (the same envelopes either way). */
+    void allowWide (bool allow) noexcept { wide = allow && haveAvx; }
+
     /** Detectors and envelope coefficients for the rate; the bands are
         redesigned at the next control step. */
     void prepare (float sampleRate) noexcept;
@@ -57,5 +63,13 @@ private:
     float sculptReleaseCoef = 0.001f;
     float sculptSlowCoef = 0.0001f;
     BiquadChain chain;  // the four bands, set up for each run
+    bool haveAvx = false;
+    bool wide = false;
+
+    /** The four bands' envelopes in one register. */
+    typedef float EnvelopeLanes __attribute__ ((vector_size (kNumBands * sizeof (float))));
+    /** The detectors and their followers over a run. */
+    void detect (const float* left, const float* right, int n) noexcept;
+    void detectWide (const float* left, const float* right, int n) noexcept;
 };
 } // namespace zorbel

@@ -1,10 +1,12 @@
 #include "engines/orbel/TonalSculpt.h"
 #include "tests/engines/orbel/OrbelFixture.h"
 #include "tests/support/common/RbjCookbook.h"
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 using namespace zorbel;
 using ztest::rbj::Form;
@@ -154,4 +156,40 @@ TEST (TonalSculpt, FlatBandsDipOnHitsAndReturn)
     EXPECT_LT (*std::min_element (gains.begin(), gains.end()), -1.0f);
     for (int hit = 1; hit <= 4; ++hit)
         EXPECT_GT (gains[(size_t) (hit * period / 32 - 1)], -0.05f) << "before hit " << hit;
+}
+
+// The detectors in one AVX register and in pairs follow the same envelopes,
+// so the gains and the samples are the same: bursts at every detector's band,
+// the dynamic amount full, then silence into the flush.
+TEST (TonalSculpt, WideAndPairedDetectorsGiveTheSameSamples)
+{
+    std::vector<float> l, r;
+    for (double f : { 60.0, 320.0, 3000.0, 12000.0 })
+    {
+        const auto b = burst (f, 1500, 6000);
+        l.insert (l.end(), b.begin(), b.end());
+    }
+    l.resize (l.size() + 48000, 0.0f);
+    r.resize (l.size());
+    for (size_t i = 0; i < l.size(); ++i)
+        r[i] = 0.5f * l[(i * 7) % l.size()];
+    std::vector<float> out[2][2], gains[2];
+    for (int wide = 0; wide < 2; ++wide)
+    {
+        SculptRig rig ({ { kTsDyn, 1.0f }, { kTsSub, 4.0f }, { kTsLow, -3.0f }, { kTsHigh, 3.0f }, { kTsAir, -4.0f } });
+        rig.sculpt.allowWide (wide == 1);
+        std::vector<float> a = l, c = r;
+        for (size_t i = 0; i < a.size(); i += 32)
+        {
+            rig.sculpt.controlStep (rig.p);
+            for (int band = 0; band < TonalSculpt::kNumBands; ++band)
+                gains[wide].push_back (rig.sculpt.gainDb (band));
+            rig.sculpt.process (a.data() + i, c.data() + i, (int) std::min<size_t> (32, a.size() - i));
+        }
+        out[wide][0] = a;
+        out[wide][1] = c;
+    }
+    EXPECT_EQ (gains[1], gains[0]);
+    EXPECT_EQ (out[1][0], out[0][0]);
+    EXPECT_EQ (out[1][1], out[0][1]);
 }
