@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+ #include <immintrin.h>
+#endif
 
 namespace zorbel
 {
@@ -153,6 +156,59 @@ zdsp::BiquadCoefs tilt (double gainDb, double sampleRate) noexcept
     return r;
 }
 } // namespace
+
+#if Z_ORBEL_WIDE_SHAPER
+namespace
+{
+/** Two paired biquads on the same input pair over a run, both in one AVX
+    register: each lane the same operations as its pair's tick (the flush of
+    decayed states a branch on the rare event), outputs rounded to single
+    precision as the float tick rounds them. */
+__attribute__ ((target ("avx"))) void twoPairsWide (const PairCoefs& a, PairState& sa, const PairCoefs& b,
+                                                    PairState& sb, const float* l, const float* r, float* aL,
+                                                    float* aR, float* bL, float* bR, int n) noexcept
+{
+    const __m256d b0 = _mm256_setr_pd (a.b0[0], a.b0[1], b.b0[0], b.b0[1]);
+    const __m256d b1 = _mm256_setr_pd (a.b1[0], a.b1[1], b.b1[0], b.b1[1]);
+    const __m256d b2 = _mm256_setr_pd (a.b2[0], a.b2[1], b.b2[0], b.b2[1]);
+    const __m256d a1 = _mm256_setr_pd (a.a1[0], a.a1[1], b.a1[0], b.a1[1]);
+    const __m256d a2 = _mm256_setr_pd (a.a2[0], a.a2[1], b.a2[0], b.a2[1]);
+    __m256d s1 = _mm256_setr_pd (sa.s1[0], sa.s1[1], sb.s1[0], sb.s1[1]);
+    __m256d s2 = _mm256_setr_pd (sa.s2[0], sa.s2[1], sb.s2[0], sb.s2[1]);
+    const __m256d tiny = _mm256_set1_pd (1.0e-25);
+    const __m256d noSign = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
+    for (int i = 0; i < n; ++i)
+    {
+        const __m256d x = _mm256_cvtps_pd (_mm_setr_ps (l[i], r[i], l[i], r[i]));
+        const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0, x), s1);
+        __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1, x), _mm256_mul_pd (a1, y)), s2);
+        __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (b2, x), _mm256_mul_pd (a2, y));
+        const __m256d quiet = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (n1, noSign), tiny, _CMP_LT_OQ),
+                                             _mm256_cmp_pd (_mm256_and_pd (n2, noSign), tiny, _CMP_LT_OQ));
+        if (__builtin_expect (_mm256_movemask_pd (quiet) != 0, 0))
+        {
+            n1 = _mm256_andnot_pd (quiet, n1);
+            n2 = _mm256_andnot_pd (quiet, n2);
+        }
+        s1 = n1;
+        s2 = n2;
+        alignas (16) float out[4];
+        _mm_store_ps (out, _mm256_cvtpd_ps (y));
+        aL[i] = out[0];
+        aR[i] = out[1];
+        bL[i] = out[2];
+        bR[i] = out[3];
+    }
+    alignas (32) double v1[4], v2[4];
+    _mm256_store_pd (v1, s1);
+    _mm256_store_pd (v2, s2);
+    sa.s1 = DoublePair { v1[0], v1[1] };
+    sb.s1 = DoublePair { v1[2], v1[3] };
+    sa.s2 = DoublePair { v2[0], v2[1] };
+    sb.s2 = DoublePair { v2[2], v2[3] };
+}
+} // namespace
+#endif
 
 bool glossShaperCanGoWide() noexcept
 {
@@ -436,13 +492,18 @@ void HarmonicGloss::processPair (float* left, float* right, int n) noexcept
         // linear part taken out again, high-passed once more. The first
         // high-pass and the pre tilt, then the antiderivatives of the whole
         // run side by side, then the anti-aliasing in order.
-        for (int i = 0; i < len; ++i)
-        {
-            hL[i] = yL[i] = l[i];
-            hR[i] = yR[i] = r[i];
-            tick (exciter, exciterIn, hL[i], hR[i]);
-            tick (pre, tiltIn, yL[i], yR[i]);
-        }
+#if Z_ORBEL_WIDE_SHAPER
+        if (wideShaper)
+            twoPairsWide (exciter, exciterIn, pre, tiltIn, l, r, hL, hR, yL, yR, len);
+        else
+#endif
+            for (int i = 0; i < len; ++i)
+            {
+                hL[i] = yL[i] = l[i];
+                hR[i] = yR[i] = r[i];
+                tick (exciter, exciterIn, hL[i], hR[i]);
+                tick (pre, tiltIn, yL[i], yR[i]);
+            }
         for (int i = 0; i < len; ++i)
             u[i] = pairOf (4.0f * hL[i], 4.0f * hR[i]);
         logCoshRun (u, antiderivative, len, wideLogCosh);

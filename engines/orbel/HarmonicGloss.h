@@ -8,7 +8,8 @@
 
 namespace zorbel
 {
-/** Whether the Gloss shaper may take its AVX path: asks the processor. */
+/** Whether the Gloss shaper and filters may take their AVX paths: asks the
+    processor. */
 bool glossShaperCanGoWide() noexcept;
 
 /** Harmonic Gloss (stage 6): per channel an oversampled waveshaper (1x, 2x
@@ -33,8 +34,9 @@ public:
     void prepare (float sampleRate);
     void reset() noexcept;
 
-    /** For tests: false keeps the four-lane shaper where AVX is available
-        (the same samples either way). */
+    /** For tests: false keeps the four-lane shaper and the paired exciter
+        and tilt filters where AVX is available (the same samples either
+        way). */
     void allowWideShaper (bool allow) noexcept;
 
     /** Oversampling factor in use: 1, 2 or 4; -1 before the first block. */
