@@ -2,6 +2,7 @@
 #include "engines/orbel/BiquadPair.h"
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
  #include <immintrin.h>
+ #include "engines/orbel/WideBiquadStep.h"
 #endif
 
 namespace zorbel
@@ -49,8 +50,6 @@ __attribute__ ((target ("avx"))) void runWide (const BiquadChain::Stage* stages,
         rounded[m] = earlier[m] = _mm_setzero_ps();
     }
 
-    const __m256d tiny = _mm256_set1_pd (1.0e-25);
-    const __m256d noSign = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
     const int last = count - 1;
     const int out = last < M ? last : last - M;  // the register holding the last stage
     const bool outHigh = last >= M;
@@ -75,18 +74,10 @@ __attribute__ ((target ("avx"))) void runWide (const BiquadChain::Stage* stages,
         const __m256d now = _mm256_set1_pd ((double) t);
         for (int m = 0; m < M; ++m)
         {
-            const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0[m], x[m]), s1[m]);
-            __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1[m], x[m]), _mm256_mul_pd (a1[m], y)), s2[m]);
-            __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (b2[m], x[m]), _mm256_mul_pd (a2[m], y));
-            // Both states to 0 where both decayed below 1e-25: a branch on
-            // the (rare) event, so the common path waits for no mask.
-            const __m256d quiet = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (n1, noSign), tiny, _CMP_LT_OQ),
-                                                 _mm256_cmp_pd (_mm256_and_pd (n2, noSign), tiny, _CMP_LT_OQ));
-            if (__builtin_expect (_mm256_movemask_pd (quiet) != 0, 0))
-            {
-                n1 = _mm256_andnot_pd (quiet, n1);
-                n2 = _mm256_andnot_pd (quiet, n2);
-            }
+            const WideBiquadStep step = wideBiquadStep (b0[m], b1[m], b2[m], a1[m], a2[m], x[m], s1[m], s2[m]);
+            const __m256d y = step.y;
+            __m256d n1 = step.s1;
+            __m256d n2 = step.s2;
             if (! full)
             {
                 const __m256d on = _mm256_and_pd (_mm256_cmp_pd (now, first[m], _CMP_GE_OQ),

@@ -7,6 +7,7 @@
 #include <cstring>
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
  #include <immintrin.h>
+ #include "engines/orbel/WideBiquadStep.h"
 #endif
 
 namespace zorbel
@@ -175,23 +176,13 @@ __attribute__ ((target ("avx"))) void twoPairsWide (const PairCoefs& a, PairStat
     const __m256d a2 = _mm256_setr_pd (a.a2[0], a.a2[1], b.a2[0], b.a2[1]);
     __m256d s1 = _mm256_setr_pd (sa.s1[0], sa.s1[1], sb.s1[0], sb.s1[1]);
     __m256d s2 = _mm256_setr_pd (sa.s2[0], sa.s2[1], sb.s2[0], sb.s2[1]);
-    const __m256d tiny = _mm256_set1_pd (1.0e-25);
-    const __m256d noSign = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
     for (int i = 0; i < n; ++i)
     {
         const __m256d x = _mm256_cvtps_pd (_mm_setr_ps (l[i], r[i], l[i], r[i]));
-        const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0, x), s1);
-        __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1, x), _mm256_mul_pd (a1, y)), s2);
-        __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (b2, x), _mm256_mul_pd (a2, y));
-        const __m256d quiet = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (n1, noSign), tiny, _CMP_LT_OQ),
-                                             _mm256_cmp_pd (_mm256_and_pd (n2, noSign), tiny, _CMP_LT_OQ));
-        if (__builtin_expect (_mm256_movemask_pd (quiet) != 0, 0))
-        {
-            n1 = _mm256_andnot_pd (quiet, n1);
-            n2 = _mm256_andnot_pd (quiet, n2);
-        }
-        s1 = n1;
-        s2 = n2;
+        const WideBiquadStep step = wideBiquadStep (b0, b1, b2, a1, a2, x, s1, s2);
+        const __m256d y = step.y;
+        s1 = step.s1;
+        s2 = step.s2;
         alignas (16) float out[4];
         _mm_store_ps (out, _mm256_cvtpd_ps (y));
         aL[i] = out[0];

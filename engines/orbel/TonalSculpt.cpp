@@ -7,6 +7,7 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
  #define Z_ORBEL_WIDE_SCULPT 1
  #include <immintrin.h>
+ #include "engines/orbel/WideBiquadStep.h"
 #endif
 
 namespace zorbel
@@ -128,8 +129,6 @@ __attribute__ ((target ("avx"))) void TonalSculpt::detectWide (const float* left
     const BiquadState* st = sculptDetectorState;
     __m256d s1 = _mm256_setr_pd (st[0].s1, st[1].s1, st[2].s1, st[3].s1);
     __m256d s2 = _mm256_setr_pd (st[0].s2, st[1].s2, st[2].s2, st[3].s2);
-    const __m256d tiny = _mm256_set1_pd (1.0e-25);
-    const __m256d noSign = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
     EnvelopeLanes fast, slow;
     std::memcpy (&fast, sculptFastEnv, sizeof fast);
     std::memcpy (&slow, sculptSlowEnv, sizeof slow);
@@ -138,18 +137,10 @@ __attribute__ ((target ("avx"))) void TonalSculpt::detectWide (const float* left
     for (int i = 0; i < n; ++i)
     {
         const __m256d x = _mm256_set1_pd ((double) (0.5f * (left[i] + right[i])));
-        const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0, x), s1);
-        __m256d n1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1, x), _mm256_mul_pd (a1, y)), s2);
-        __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (b2, x), _mm256_mul_pd (a2, y));
-        const __m256d quiet = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (n1, noSign), tiny, _CMP_LT_OQ),
-                                             _mm256_cmp_pd (_mm256_and_pd (n2, noSign), tiny, _CMP_LT_OQ));
-        if (__builtin_expect (_mm256_movemask_pd (quiet) != 0, 0))
-        {
-            n1 = _mm256_andnot_pd (quiet, n1);
-            n2 = _mm256_andnot_pd (quiet, n2);
-        }
-        s1 = n1;
-        s2 = n2;
+        const WideBiquadStep step = wideBiquadStep (b0, b1, b2, a1, a2, x, s1, s2);
+        const __m256d y = step.y;
+        s1 = step.s1;
+        s2 = step.s2;
         const EnvelopeLanes e = (EnvelopeLanes) _mm_and_ps (_mm256_cvtpd_ps (y),
                                                             _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
         fast += (fast < e ? attack : release) * (e - fast);
