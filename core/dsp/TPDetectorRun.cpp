@@ -1,4 +1,5 @@
 #include "core/dsp/TPDetectorRun.h"
+#include "core/dsp/CpuFeatures.h"
 #include <cstring>
 
 namespace zdsp
@@ -61,8 +62,7 @@ Z_TP_RUN (WideLanes)
 bool truePeakRunCanGoWide() noexcept
 {
 #if Z_TP_RUN_WIDE
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
+    return zdsp::cpuHasAvx();
 #else
     return false;
 #endif

@@ -1,4 +1,5 @@
 #include "engines/brask/BandBank.h"
+#include "core/dsp/CpuFeatures.h"
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -336,8 +337,7 @@ __attribute__ ((target ("avx"))) void runWide (const Coefs* const* coefs, States
 BandBank::BandBank() noexcept
 {
 #if Z_BRASK_AVX_BANK
-    __builtin_cpu_init();
-    haveAvx = __builtin_cpu_supports ("avx") != 0;
+    haveAvx = zdsp::cpuHasAvx();
 #endif
     wide = haveAvx;
     for (int i = 0; i < kMaxChunks; ++i)

@@ -1,4 +1,5 @@
 #include "engines/orbel/AdaaPair.h"
+#include "core/dsp/CpuFeatures.h"
 #include <cstring>
 
 namespace zorbel
@@ -93,8 +94,7 @@ __attribute__ ((target ("avx"))) void logCoshRunWide (const DoublePair* u, Doubl
 bool logCoshRunCanGoWide() noexcept
 {
 #if Z_ORBEL_WIDE_LOG_COSH
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
+    return zdsp::cpuHasAvx();
 #else
     return false;
 #endif

@@ -1,4 +1,5 @@
 #include "engines/orbel/BiquadChain.h"
+#include "core/dsp/CpuFeatures.h"
 #include "engines/orbel/BiquadPair.h"
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
  #include <immintrin.h>
@@ -125,8 +126,7 @@ __attribute__ ((target ("avx"))) void runWide (const BiquadChain::Stage* stages,
 BiquadChain::BiquadChain() noexcept
 {
 #if Z_ORBEL_WIDE_CHAIN
-    __builtin_cpu_init();
-    haveAvx = __builtin_cpu_supports ("avx") != 0;
+    haveAvx = zdsp::cpuHasAvx();
 #endif
     wide = haveAvx;
 }

@@ -1,4 +1,5 @@
 #include "engines/orbel/HarmonicGloss.h"
+#include "core/dsp/CpuFeatures.h"
 #include "engines/orbel/GlossSine.h"
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
@@ -204,8 +205,7 @@ __attribute__ ((target ("avx"))) void twoPairsWide (const PairCoefs& a, PairStat
 bool glossShaperCanGoWide() noexcept
 {
 #if Z_ORBEL_WIDE_SHAPER
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
+    return zdsp::cpuHasAvx();
 #else
     return false;
 #endif

@@ -1,4 +1,5 @@
 #include "engines/orbel/RunOversampler.h"
+#include "core/dsp/CpuFeatures.h"
 #include "core/dsp/Oversampler.h"
 #include <cstring>
 
@@ -113,8 +114,7 @@ RunOversampler::Branch branchOf (const std::vector<float>& h, int first, float s
 RunOversampler::RunOversampler()
 {
 #if Z_ORBEL_WIDE_OVERSAMPLER
-    __builtin_cpu_init();
-    haveAvx = __builtin_cpu_supports ("avx") != 0;
+    haveAvx = zdsp::cpuHasAvx();
 #endif
     wide = haveAvx;
     const zdsp::Oversampler kernels;

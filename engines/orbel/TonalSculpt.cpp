@@ -1,4 +1,5 @@
 #include "engines/orbel/TonalSculpt.h"
+#include "core/dsp/CpuFeatures.h"
 #include "engines/orbel/BiquadPair.h"
 #include "engines/orbel/OrbelMath.h"
 #include <algorithm>
@@ -53,8 +54,7 @@ zdsp::BiquadCoefs sculptBandCoefs (int band, double freq, double gainDb, double 
 TonalSculpt::TonalSculpt() noexcept
 {
 #if Z_ORBEL_WIDE_SCULPT
-    __builtin_cpu_init();
-    haveAvx = __builtin_cpu_supports ("avx") != 0;
+    haveAvx = zdsp::cpuHasAvx();
 #endif
     wide = haveAvx;
 }

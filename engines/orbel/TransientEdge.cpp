@@ -1,4 +1,5 @@
 #include "engines/orbel/TransientEdge.h"
+#include "core/dsp/CpuFeatures.h"
 #include "engines/orbel/BiquadPair.h"
 #include "engines/orbel/DecibelGain.h"
 #include "engines/orbel/OrbelMath.h"
@@ -97,8 +98,7 @@ Z_ORBEL_EDGE_GAINS (WideLanes, WideIntLanes, e, padded, gains, punchGains, sharp
 TransientEdge::TransientEdge() noexcept
 {
 #if Z_ORBEL_WIDE_EDGE
-    __builtin_cpu_init();
-    haveAvx = __builtin_cpu_supports ("avx") != 0;
+    haveAvx = zdsp::cpuHasAvx();
 #endif
     wide = haveAvx;
 }
