@@ -1,4 +1,5 @@
 #include "tests/support/juce/BundleHost.h"
+#include "tests/support/juce/X11EventDrain.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <atomic>
 
@@ -175,6 +176,11 @@ void closeHostedEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
     if (editor == nullptr)
         return;
 #if JUCE_LINUX || JUCE_BSD
+    releaseEmbeddedClients (*editor);
+    // An event from the embedding's start still queued (the reparenting of
+    // its client into it) makes it take the client again when it is read:
+    // read everything the server has sent so far, then let go once more.
+    handOutPendingXEvents();
     releaseEmbeddedClients (*editor);
 #endif
     runPostedMessages();

@@ -75,10 +75,12 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::
     callback holding a raw pointer to itself; an editor deleted while one is
     queued (closed right after opening, or right after a resize) left it to
     run on freed memory. So every embedding in the editor first lets go of
-    its client (no further callbacks can be posted), the message queue is run
-    up to a marker posted after them (the queue is first in, first out), and
-    only then is the editor deleted. Harmless for editors of this program's
-    own processors. Message thread. */
+    its client (no further callbacks can be posted), every X event sent so
+    far is read and the embeddings let go again (the event of the client's
+    reparenting, read late, made an embedding take it back), the message
+    queue is run up to a marker posted after them (the queue is first in,
+    first out), and only then is the editor deleted. Harmless for editors of
+    this program's own processors. Message thread. */
 void closeHostedEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor);
 
 /** Processes a few silent blocks and lets the message loop run, so that a
