@@ -65,26 +65,7 @@ float LookaheadLimiter::process (float& left, float& right, float peak, float ce
     const float windowMin = queueGain[(std::size_t) queueHead];
     ++sampleCount;
 
-    if (heldGain > windowMin)
-    {
-        heldGain = windowMin;
-    }
-    else
-    {
-        // The coefficient is worked out again only when the release changes.
-        const float release = releaseMs > 0.01f ? releaseMs : 0.01f;
-        if (release != releaseFor)
-        {
-            releaseFor = release;
-            releaseCoef = std::exp (-1.0f / (release * 0.001f * sampleRate));
-        }
-        const float c = releaseCoef;
-        const float released = (1.0f - c) * (windowMin - heldGain) + heldGain;
-        // Near the target a release step falls below the resolution of the
-        // gain and the recovery would stall for good (at 120 ms about
-        // 0.0015 dB short of unity): the last step lands on the target.
-        heldGain = released == heldGain ? windowMin : released;
-    }
+    heldGain = heldAfter (heldGain, windowMin, releaseMs, sampleRate, releaseFor, releaseCoef);
 
     // Moving average over L samples; re-summed exactly once per lap so the
     // running sum cannot drift.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include "core/dsp/DelayLine.h"
 #include <cstdint>
 #include <vector>
@@ -43,6 +44,28 @@ public:
 
     /** Samples the audio is delayed by: lookahead - 1. */
     int latency() const noexcept { return lookahead - 1; }
+
+    /** The held gain after one sample: down to the window's minimum at once,
+        else released toward it (the run form calls this with its locals).
+        The coefficient is worked out again only when the release changes.
+        Near the target a release step falls below the resolution of the gain
+        and the recovery would stall for good (at 120 ms about 0.0015 dB short
+        of unity): the last step lands on the target. */
+    static float heldAfter (float held, float windowMin, float releaseMs, float rate, float& releaseFor,
+                            float& releaseCoef) noexcept
+    {
+        if (held > windowMin)
+            return windowMin;
+        const float release = releaseMs > 0.01f ? releaseMs : 0.01f;
+        if (release != releaseFor)
+        {
+            releaseFor = release;
+            releaseCoef = std::exp (-1.0f / (release * 0.001f * rate));
+        }
+        const float c = releaseCoef;
+        const float released = (1.0f - c) * (windowMin - held) + held;
+        return released == held ? windowMin : released;
+    }
 
     float sampleRate = 48000.0f;   // Hz, of the last prepare
     float heldGain = 1.0f;         // after instant attack and release, before smoothing

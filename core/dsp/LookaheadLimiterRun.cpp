@@ -70,22 +70,7 @@ void limiterRun (LookaheadLimiter& lim, float* left, float* right, const float* 
         const float windowMin = queueGain[queueHead];
         ++sampleCount;
 
-        if (heldGain > windowMin)
-        {
-            heldGain = windowMin;
-        }
-        else
-        {
-            const float release = releaseMs > 0.01f ? releaseMs : 0.01f;
-            if (release != releaseFor)
-            {
-                releaseFor = release;
-                releaseCoef = std::exp (-1.0f / (release * 0.001f * rate));
-            }
-            const float c = releaseCoef;
-            const float released = (1.0f - c) * (windowMin - heldGain) + heldGain;
-            heldGain = released == heldGain ? windowMin : released;
-        }
+        heldGain = LookaheadLimiter::heldAfter (heldGain, windowMin, releaseMs, rate, releaseFor, releaseCoef);
 
         smoothSum += (double) heldGain - (double) smoothRing[smoothPos];
         smoothRing[smoothPos] = heldGain;
